@@ -1,0 +1,53 @@
+// Access to fields that another process of the machine changes at any moment (the player's
+// record, the machine clock, the keyboard). Each call is one atomic access, so a waiting loop
+// that calls it on every pass always sees a fresh, never half-written value.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace pc {
+
+inline std::uint8_t shared_load8(const void* p) {
+  return std::atomic_ref<std::uint8_t>(*static_cast<std::uint8_t*>(const_cast<void*>(p))).load();
+}
+inline void shared_store8(void* p, std::uint8_t v) {
+  std::atomic_ref<std::uint8_t>(*static_cast<std::uint8_t*>(p)).store(v);
+}
+
+// 32-bit fields are accessed atomically when they are 4-byte aligned (the stand-in player places
+// its record so that `tickCounter` is). A misaligned field can only come from a bogus record
+// pointer; it is then read and written plainly.
+inline bool is_aligned32(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 4 == 0; }
+
+inline std::uint32_t shared_load32(const void* p) {
+  if (is_aligned32(p)) {
+    return std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(const_cast<void*>(p)))
+        .load();
+  }
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void shared_store32(void* p, std::uint32_t v) {
+  if (is_aligned32(p)) {
+    std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(p)).store(v);
+    return;
+  }
+  std::memcpy(p, &v, sizeof v);
+}
+inline std::uint32_t shared_fetch_add32(void* p, std::uint32_t v) {
+  if (is_aligned32(p)) {
+    return std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(p)).fetch_add(v);
+  }
+  const std::uint32_t old = shared_load32(p);
+  shared_store32(p, old + v);
+  return old;
+}
+
+// Gives the CPU back to the host for a moment (at most a fraction of a millisecond). Called on
+// every pass of a loop that waits for another process to change a shared field.
+void idle();
+
+}  // namespace pc
