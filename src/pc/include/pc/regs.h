@@ -42,9 +42,10 @@ void install_multiplex_answer(const MultiplexAnswer& answer);
 void remove_multiplex_answer();
 
 // A routine at a far address that programs reach with a far call pushing one word (the
-// resident player's command entry). The routine runs in the process that installed it; a
-// call from another process of the machine goes through a mailbox in shared memory and
-// returns once the routine has run, as the real far call did. One routine per machine.
+// resident player's command entry). A call from the installing process runs the routine on the
+// caller's thread; a call from another process of the machine goes through a mailbox in shared
+// memory, runs the routine on a thread of the installing process, and returns once it has run,
+// as the real far call did. One routine per machine.
 using FarRoutine = std::function<void(std::uint16_t word)>;
 void install_far_routine(FarPtr entry, FarRoutine routine);
 void remove_far_routine();
