@@ -1,0 +1,238 @@
+// Runs loader.exe with its answers piped to standard input, in a directory of its own, and
+// checks the options file it leaves there byte for byte, its exit code and its error report.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLoader = std::string(BRAMBLIX_SHOW_DIR) + "/loader.exe";
+
+const std::string kEarlier = "an earlier options file\r\n";
+
+// The two examples of the loader's options file, spelled out byte for byte.
+constexpr std::string_view kGusExample =
+    "/d:GUS\r\n/f:22050\r\n/port: $240\r\n/irq:5\r\n/dma:1\r\n/v:80\r\n\r\n"
+    "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
+static_assert(kGusExample.size() == 89);
+constexpr std::string_view kStereoExample =
+    "/d:DMA-SB-STEREO\r\n/f:22050\r\n/port: $230\r\n/irq:7\r\n/dma:1\r\n/v:80\r\n\r\n"
+    "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
+
+// An options file with the given device and answers, for the cases about reading them.
+std::string Options(const std::string& device, const std::string& port, const std::string& irq,
+                    const std::string& dma) {
+  return "/d:" + device + "\r\n/f:22050\r\n/port: $2" + port + "0\r\n/irq:" + irq +
+         "\r\n/dma:" + dma + "\r\n/v:80\r\n\r\n  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
+}
+
+const std::string kMenu =
+    "ZIPPLET BRAMBLIX LOADER V0.31415926535897932384626433832795028"
+    "84...\n\nPick a card, any card...\n1- GUS ROX\n2- SB PRO SUX\n3- SB MONO SUXXXX\n\n";
+const std::string kPrompts = "Enter GUS port (2x0): Enter GUS irq: Enter GUS DMA: ";
+
+enum class Before {
+  kNothing,           // an empty directory
+  kEarlier,           // an earlier "BRAMBLIX.VTO"
+  kEarlierLowerCase,  // an earlier "bramblix.vto"
+  kDirectory,         // "BRAMBLIX.VTO" is a directory: the create fails
+  kNoFileSpace,       // an earlier "BRAMBLIX.VTO" and a file-size limit of 0: the write fails
+};
+
+struct Case {
+  const char* name;
+  std::string input;
+  Before before;
+  int exit_code;
+  std::optional<std::string> file;  // the options file afterwards; none: no file at all
+  bool prompts;                     // whether the port, irq and DMA prompts were shown
+  std::string error = {};           // how the one-line error report starts
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Starts the loader in `dir` with `input` on a pipe and collects what it writes.
+Outcome RunLoader(const fs::path& dir, const std::string& input, bool no_file_space) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  // The answers are short: they fit the pipe, so the loader finds them all waiting.
+  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  close(in[1]);
+  const std::string dir_name = dir.string();
+
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], out[0], out[1], err[0], err[1]}) close(fd);
+    if (chdir(dir_name.c_str()) != 0) _exit(126);
+    if (no_file_space) {
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_FSIZE, &none);
+    }
+    execl(kLoader.c_str(), "loader.exe", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int fd : {in[0], out[1], err[1]}) close(fd);
+
+  Outcome run;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.out, &run.err};
+  int open_pipes = 2;
+  while (open_pipes > 0 && poll(fds, 2, 10000) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+class LoaderRun : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    unsetenv("BRAMBLIX_MACHINE_FD");  // the loader makes a machine of its own
+    std::string pattern = (fs::temp_directory_path() / "loader-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+};
+
+TEST_P(LoaderRun, WritesTheOptionsFile) {
+  const Case& c = GetParam();
+  const std::string name = c.before == Before::kEarlierLowerCase ? "bramblix.vto" : "BRAMBLIX.VTO";
+  switch (c.before) {
+    case Before::kNothing:
+      break;
+    case Before::kEarlier:
+    case Before::kEarlierLowerCase:
+    case Before::kNoFileSpace:
+      WriteFile(dir_ / name, kEarlier);
+      break;
+    case Before::kDirectory:
+      fs::create_directory(dir_ / name);
+      break;
+  }
+
+  const Outcome run = RunLoader(dir_, c.input, c.before == Before::kNoFileSpace);
+
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_NE(run.out.find(kMenu), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Enter") != std::string::npos, c.prompts) << run.out;
+  if (c.prompts) {
+    EXPECT_NE(run.out.find(kMenu + kPrompts), std::string::npos) << run.out;
+  }
+  if (c.error.empty()) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+  }
+
+  // Nothing but the options file (or the directory in its place) is left: no temporary file.
+  if (c.before == Before::kDirectory) {
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{name});
+    EXPECT_TRUE(fs::is_directory(dir_ / name));
+    EXPECT_TRUE(fs::is_empty(dir_ / name));
+  } else if (c.file) {
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{name});
+    EXPECT_EQ(ReadFile(dir_ / name), *c.file);
+  } else {
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{});
+  }
+}
+
+const Case kCases[] = {
+    {"GusExample", "1\n4\n5\n1\n", Before::kNothing, 0, std::string(kGusExample), true},
+    {"StereoExampleReplacesEarlierFile", "2\n3\n7\n1\n", Before::kEarlier, 0,
+     std::string(kStereoExample), true},
+    {"MonoWithoutFinalLineEnd", "3\n2\n5\n1", Before::kNothing, 0,
+     Options("DMA-SB-MONO", "2", "5", "1"), true},
+    {"EarlierLowerCaseFileIsTheOneReplaced", "1\n4\n5\n1\n", Before::kEarlierLowerCase, 0,
+     std::string(kGusExample), true},
+    {"Menu257IsGus", "257\n4\n5\n1\n", Before::kNothing, 0, std::string(kGusExample), true},
+    {"MenuMinus255IsGus", "-255\n4\n5\n1\n", Before::kNothing, 0, std::string(kGusExample), true},
+    {"MenuWithPlusSign", "+2\n3\n7\n1\n", Before::kNothing, 0, std::string(kStereoExample), true},
+    {"BlanksEmptyLinesAndRestOfLineSkipped", "\n \t\n   2   and the rest\n3\n7\n1\n",
+     Before::kNothing, 0, std::string(kStereoExample), true},
+    {"Menu0LeavesEarlierFile", "0\n4\n5\n1\n", Before::kEarlier, 1, kEarlier, false},
+    {"Menu4LeavesEarlierFile", "4\n4\n5\n1\n", Before::kEarlier, 1, kEarlier, false},
+    {"MenuAbcIsInvalidNumber", "abc\n4\n5\n1\n", Before::kEarlier, 106, kEarlier, false,
+     "Runtime error 106: invalid numeric format"},
+    {"MenuWithTrailingLettersIsInvalidNumber", "1abc\n", Before::kNothing, 106, std::nullopt, false,
+     "Runtime error 106"},
+    {"MenuBeyond32BitsIsInvalidNumber", "2147483649\n", Before::kNothing, 106, std::nullopt, false,
+     "Runtime error 106"},
+    {"SixCharacterPortKeepsFour", "1\n123456\n5\n1\n", Before::kNothing, 0,
+     Options("GUS", "1234", "5", "1"), true},
+    {"WholePortCopiedAsTyped", "1\n240\n5\n1\n", Before::kNothing, 0,
+     Options("GUS", "240", "5", "1"), true},
+    {"EmptyAnswers", "1\n\n\n\n", Before::kNothing, 0, Options("GUS", "", "", ""), true},
+    {"EndOfInputAtMenu", "", Before::kEarlier, 1, kEarlier, false},
+    {"EndOfInputAfterBlankMenuLines", "\n  \n", Before::kNothing, 1, std::nullopt, false},
+    {"EndOfInputAtPort", "1\n", Before::kNothing, 0, Options("GUS", "", "", ""), true},
+    {"EndOfInputAtIrq", "1\n4\n", Before::kNothing, 0, Options("GUS", "4", "", ""), true},
+    {"EndOfInputAtDma", "1\n4\n5\n", Before::kNothing, 0, Options("GUS", "4", "5", ""), true},
+    {"CreateFailsOnDirectory", "1\n4\n5\n1\n", Before::kDirectory, 5, std::nullopt, true,
+     "Runtime error 5: file access denied"},
+    {"WriteFailsAtFileSizeLimit", "1\n4\n5\n1\n", Before::kNoFileSpace, 101, kEarlier, true,
+     "Runtime error 101: disk write error"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderRun, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
