@@ -1,0 +1,12 @@
+// RUNDALE's picture display: a picture file straight from the disk onto the mode 13h screen.
+#pragma once
+
+#include <cstdio>
+
+// Opens `name` and shows it (ReadPicture). When it cannot be opened, writes `message` to
+// standard output and ends the program with exit status 1.
+void ShowPicture(const char* name, const char* message);
+
+// Loads the colour table of an open picture file into the DAC and reads its rows into video
+// memory, bottom row first. Nothing is checked: whatever the file lacks stays as it was.
+void ReadPicture(std::FILE* infile);

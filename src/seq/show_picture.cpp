@@ -1,0 +1,58 @@
+// Reading a picture file onto the screen: the colour table always from offset 54, the rows from
+// the low 16 bits of `headersize`, bottom row first, straight into video memory.
+#include "seq/show_picture.h"
+
+#include <cstdint>
+
+#include "gfx/mcganew.h"
+#include "pc/dos.h"
+#include "pc/regs.h"
+#include "seq/bmphead.h"
+
+void ReadPicture(std::FILE* infile) {
+  BMPHEAD theBMPheader{};
+  std::fread(&theBMPheader, 1, sizeof theBMPheader, infile);
+  const std::int16_t hsize = static_cast<std::int16_t>(theBMPheader.headersize & 0xFFFF);
+
+  // Zeroed first, so the entries a short file lacks load as black.
+  pc::LocalBytes palette(kColourTableBytes);
+  for (std::size_t k = 0; k < kColourTableBytes; ++k) palette[k] = 0;
+  std::fseek(infile, kColourTableOffset, SEEK_SET);
+  pc::far_read(infile, palette.far(), kColourTableBytes);
+
+  // Blue, green, red, reserved (0..255) into red, green, blue (0..63), in place. Going upwards
+  // is safe: triple i never reaches past the bytes of entry i, which are read first.
+  for (int i = 0; i < 256; ++i) {
+    const std::int16_t j = palette[4 * i];
+    const std::int16_t x = palette[4 * i + 1];
+    const std::int16_t y = palette[4 * i + 2];
+    palette[3 * i] = static_cast<std::uint8_t>(y >> 2);
+    palette[3 * i + 1] = static_cast<std::uint8_t>(x >> 2);
+    palette[3 * i + 2] = static_cast<std::uint8_t>(j >> 2);
+  }
+
+  pc::REGS regs{};
+  pc::SREGS segs{};
+  regs.x.ax = 0x1012;  // video BIOS: set a block of DAC registers
+  regs.x.bx = 0;
+  regs.x.cx = 256;
+  regs.x.dx = palette.far().off;
+  segs.es = palette.far().seg;
+  pc::int86x(0x10, &regs, &regs, &segs);
+
+  DosSeek(infile, hsize);
+  for (std::int16_t y = 199; y >= 0; --y) {
+    pc::far_read(infile, MCGANEW::VGAptr + 320 * y, 320);
+  }
+}
+
+void ShowPicture(const char* name, const char* message) {
+  std::FILE* infile = pc::dos::open_file(name, "rb");
+  if (infile == nullptr) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    pc::dos::exit_program(1);
+  }
+  ReadPicture(infile);
+  std::fclose(infile);
+}
