@@ -25,7 +25,8 @@ constexpr std::int16_t sub16(std::int16_t a, std::int16_t b) {
 // Arithmetic shift right by 8 of a 16-bit value: division by 256 rounding toward minus
 // infinity (-300 gives -2, -1 gives -1).
 constexpr std::int16_t sar8(std::int16_t v) {
-  return static_cast<std::int16_t>(v >= 0 ? v / 256 : -((-static_cast<std::int32_t>(v) + 255) / 256));
+  return static_cast<std::int16_t>(v >= 0 ? v / 256
+                                          : -((-static_cast<std::int32_t>(v) + 255) / 256));
 }
 
 // Signed 16-bit division truncating toward zero, wrapped (only -32768 / -1 overflows).

@@ -30,7 +30,9 @@ extern std::uint8_t* g_memory;  // base of the mapped address space (set when th
 }
 
 // Base of this process's address space; valid once the machine is up (pc::boot or a test machine).
-inline std::uint8_t* memory_base() { return detail::g_memory; }
+inline std::uint8_t* memory_base() {
+  return detail::g_memory;
+}
 
 // A real-mode far pointer: {segment, offset}. Arithmetic moves the offset only, modulo 65536,
 // as the 16-bit code did.
@@ -56,7 +58,9 @@ struct FarPtr {
   // Host address of seg:off. Contiguous for the 65536 - off bytes up to the segment's end.
   std::uint8_t* host() const { return memory_base() + linear(); }
   // Host address of the segment's first byte; index it with a 16-bit offset.
-  std::uint8_t* segment_base() const { return memory_base() + static_cast<std::uint32_t>(seg) * 16u; }
+  std::uint8_t* segment_base() const {
+    return memory_base() + static_cast<std::uint32_t>(seg) * 16u;
+  }
 };
 
 inline constexpr FarPtr kVideoMemory{kVideoSegment, 0};

@@ -19,7 +19,9 @@ inline void shared_store8(void* p, std::uint8_t v) {
 // 32-bit fields are accessed atomically when they are 4-byte aligned (the stand-in player places
 // its record so that `tickCounter` is). A misaligned field can only come from a bogus record
 // pointer; it is then read and written plainly.
-inline bool is_aligned32(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 4 == 0; }
+inline bool is_aligned32(const void* p) {
+  return reinterpret_cast<std::uintptr_t>(p) % 4 == 0;
+}
 
 inline std::uint32_t shared_load32(const void* p) {
   if (is_aligned32(p)) {

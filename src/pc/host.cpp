@@ -1,0 +1,169 @@
+// The host: the process that created the machine presents it and supervises its programs.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "child_process.h"
+#include "machine_state.h"
+#include "pc/display.h"
+#include "pc/machine.h"
+#include "pc/time.h"
+#include "presenter.h"
+
+namespace pc {
+
+namespace detail {
+
+void register_process() {
+  if (!machine_up()) return;
+  const pid_t me = getpid();
+  for (auto& slot : shared().pids) {
+    pid_t free_slot = 0;
+    if (slot.load() == me) return;
+    if (slot.compare_exchange_strong(free_slot, me)) return;
+  }
+}
+
+void unregister_process() {
+  if (!machine_up()) return;
+  const pid_t me = getpid();
+  for (auto& slot : shared().pids) {
+    pid_t mine = me;
+    slot.compare_exchange_strong(mine, 0);
+  }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+volatile sig_atomic_t g_stop_signal = 0;
+void on_host_signal(int sig) {
+  g_stop_signal = sig;
+  if (machine_up()) shared().switched_off.store(1);
+}
+
+bool alive(pid_t pid) {
+  return kill(pid, 0) == 0;
+}
+
+// Reaps every child that has ended (the host adopts the machine's orphans). Returns the status
+// of `child` once it has ended.
+void reap(pid_t child, std::optional<int>& child_status) {
+  int status = 0;
+  pid_t pid;
+  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+    if (pid != child) continue;
+    child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+}
+
+// Ends every other process of the machine: SIGTERM, then SIGKILL for any still there after
+// most of a second.
+void end_all_programs(pid_t child, std::optional<int>& child_status) {
+  const pid_t me = getpid();
+  auto others = [&] {
+    std::vector<pid_t> list;
+    for (auto& slot : shared().pids) {
+      const pid_t p = slot.load();
+      if (p > 0 && p != me) {
+        if (alive(p)) {
+          list.push_back(p);
+        } else {
+          slot.store(0);
+        }
+      }
+    }
+    return list;
+  };
+  for (pid_t p : others()) kill(p, SIGTERM);
+  const std::int64_t give_up = wall_ns() + 700'000'000;
+  while (wall_ns() < give_up) {
+    reap(child, child_status);
+    if (others().empty()) break;
+    sleep_wall_ns(5'000'000);
+  }
+  for (pid_t p : others()) kill(p, SIGKILL);
+  sleep_wall_ns(20'000'000);
+  reap(child, child_status);
+}
+
+// A whole-frame copy is never shown half done: wait while one is being written.
+void snapshot(ScreenImage& image) {
+  auto& s = shared();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::uint32_t before = s.frame_copy_seq.load();
+    if (before & 1u) {
+      sleep_wall_ns(20'000);
+      continue;
+    }
+    std::memcpy(image.pixels.data(), kVideoMemory.host(), image.pixels.size());
+    if (s.frame_copy_seq.load() == before) break;
+  }
+  image.dac = dac();
+  image.graphics = s.mode.load() == 0x13;
+}
+
+}  // namespace
+
+std::optional<pid_t> spawn_program(const std::string& dos_name) {
+  return dos::spawn(dos_name);
+}
+
+int host_until_exit(pid_t child, const HostHooks& hooks) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction sa {};
+    sa.sa_handler = on_host_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+
+  std::unique_ptr<Presenter> presenter;
+  bool presenter_tried = options().headless;
+  auto image = std::make_unique<ScreenImage>();
+  std::optional<int> child_status;
+  std::int64_t last_present_wall = 0;
+
+  while (!child_status && !switched_off()) {
+    sleep_until_machine_ns(next_frame_start(machine_ns()));
+    reap(child, child_status);
+    if (!presenter_tried && shared().graphics_requested.load()) {
+      presenter_tried = true;
+      std::string why;
+      presenter = Presenter::open("bramblix", why);
+      if (!presenter && verbose()) {
+        std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
+      }
+    }
+    if (presenter) {
+      // Present at most about 120 times a second of wall time, whatever the machine's speed.
+      const std::int64_t now = wall_ns();
+      if (now - last_present_wall >= 8'000'000) {
+        last_present_wall = now;
+        snapshot(*image);
+        presenter->show(*image);
+      }
+      const PresenterInput input = presenter->poll();
+      if (input.quit) switch_off();
+      if (input.keys_pressed > 0) shared().keys_waiting.fetch_add(input.keys_pressed);
+    }
+    if (hooks.on_frame) hooks.on_frame();
+  }
+
+  const bool off = switched_off();
+  end_all_programs(child, child_status);
+  presenter.reset();
+  if (off) return g_stop_signal ? 128 + g_stop_signal : 130;
+  return child_status.value_or(127);
+}
+
+}  // namespace pc

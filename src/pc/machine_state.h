@@ -1,0 +1,123 @@
+// The machine state shared by every process of a machine: one memory object (memfd) that holds
+// video memory, the resident area and this block, inherited by the children.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "pc/machine.h"
+#include "pc/regs.h"
+
+namespace pc::detail {
+
+inline constexpr std::uint32_t kMachineMagic = 0x4252414D;  // "MARB"
+inline constexpr std::uint32_t kMachineVersion = 1;
+inline constexpr int kMaxProcesses = 32;
+
+// Layout of the memory object.
+inline constexpr std::size_t kVideoOffset = 0;
+inline constexpr std::size_t kVideoBytes = 0x10000;
+inline constexpr std::size_t kResidentOffset = kVideoOffset + kVideoBytes;
+inline constexpr std::size_t kStateOffset = kResidentOffset + 0x1000;
+
+struct SharedMachine {
+  std::uint32_t magic;
+  std::uint32_t version;
+
+  // Options, fixed when the machine is created.
+  double speed;
+  bool headless;
+  bool unpaced;
+  bool verbose;
+  std::int64_t clock_origin_ns;  // CLOCK_MONOTONIC when the machine started
+
+  std::atomic<std::uint32_t> switched_off;
+
+  // Video: BIOS mode, the DAC and its port state, whole-frame copies in progress.
+  std::atomic<std::uint8_t> mode;
+  std::atomic<std::uint32_t> graphics_requested;  // mode 13h was set: the host opens its window
+  std::atomic<std::uint8_t> dac[768];
+  std::atomic<std::uint8_t> dac_write_index;
+  std::atomic<std::uint8_t> dac_component;    // 0 red, 1 green, 2 blue
+  std::atomic<std::uint32_t> frame_copy_seq;  // odd while a whole-frame copy is being written
+  std::atomic<std::uint32_t> capture_counter;
+
+  // Keyboard: keys pressed in the window that no program has taken yet.
+  std::atomic<std::uint32_t> keys_waiting;
+
+  // The processes of the machine (0 = free slot).
+  std::atomic<pid_t> pids[kMaxProcesses];
+
+  // The resident program's INT 2Fh answer.
+  std::atomic<std::uint32_t> multiplex_installed;
+  MultiplexAnswer multiplex;
+
+  // The resident far routine and its mailbox.
+  std::atomic<std::uint32_t> routine_installed;
+  std::atomic<std::uint32_t> routine_address;  // segment << 16 | offset
+  std::atomic<pid_t> routine_pid;
+  std::atomic<std::uint32_t> mailbox_lock;
+  std::atomic<std::uint32_t> mailbox_request;  // futex: bumped by a caller
+  std::atomic<std::uint32_t> mailbox_done;     // futex: set to the request served
+  std::atomic<std::uint16_t> mailbox_word;
+};
+
+// This process's view of its machine.
+struct ProcessMachine {
+  int fd = -1;
+  SharedMachine* shared = nullptr;
+  std::uint8_t* memory = nullptr;  // the address space
+  bool owner = false;              // this process created the machine
+  Options options;
+  std::string program_name = "program";
+};
+
+ProcessMachine& machine();
+inline SharedMachine& shared() {
+  return *machine().shared;
+}
+bool machine_up();
+
+// Futex helpers on 32-bit atomics in shared memory.
+void futex_wait(std::atomic<std::uint32_t>& word, std::uint32_t expected, std::int64_t timeout_ns);
+void futex_wake_all(std::atomic<std::uint32_t>& word);
+
+// Host monotonic clock in ns.
+std::int64_t wall_ns();
+// Sleep for a wall-clock duration (short ones are spun with yields).
+void sleep_wall_ns(std::int64_t ns);
+
+// The input status conditions a program polling port 3DAh may be waiting for, and the first
+// machine time at or after t at which one of `conditions` holds.
+inline constexpr unsigned kWhenDisplayActive = 1;  // bit 0 clear
+inline constexpr unsigned kWhenBlanking = 2;       // bit 0 set
+inline constexpr unsigned kWhenNoRetrace = 4;      // bit 3 clear
+inline constexpr unsigned kWhenRetrace = 8;        // bit 3 set
+std::int64_t earliest_status(std::int64_t t, unsigned conditions);
+
+// Screen events for the capture: "copy", "dac", "leave".
+void capture_event(const char* event);
+
+// Loads the default palette into the DAC (the mode set's own load, not a screen event).
+void load_default_palette();
+
+// Registers / unregisters this process in the machine's process table.
+void register_process();
+void unregister_process();
+
+// Forgets this process's own state (heap, locals, generator, port polling, hooks): a test
+// machine starts like a fresh program.
+void reset_process_state();
+void reset_heap();
+void reset_locals();
+void reset_port_state();
+void reset_interrupt_hook();
+
+// Terminal: restores the mode and colours on every way out of the program.
+void install_exit_handlers();
+void restore_terminal();
+
+}  // namespace pc::detail

@@ -1,0 +1,124 @@
+// The VGA's ports: the DAC write index and data, and the input status register.
+#include "pc/ports.h"
+
+#include <algorithm>
+
+#include "machine_state.h"
+#include "pc/display.h"
+#include "pc/time.h"
+
+namespace pc {
+
+namespace {
+
+// Polling 3DAh. A program that reads the port again right after the last read is waiting for
+// one of its bits to change; which bit and which value it wants is learnt from what it has
+// already seen and rejected. It then sleeps until the first moment one of the conditions it
+// may want holds, so the wait costs no CPU and still ends when the hardware's would have.
+struct StatusPoll {
+  bool valid = false;
+  std::int64_t last_return_wall = 0;
+  std::uint8_t last_value = 0;
+  unsigned possible = 0;
+};
+StatusPoll g_poll;
+
+// Reads closer together than this count as one polling loop.
+constexpr std::int64_t kPollGapNs = 100'000;
+// A single sleep never exceeds this, whatever the guess.
+constexpr std::int64_t kMaxSleepNs = 1'000'000;
+
+unsigned satisfied_by(std::uint8_t v) {
+  return ((v & kStatusDisplayDisabled) ? detail::kWhenBlanking : detail::kWhenDisplayActive) |
+         ((v & kStatusVerticalRetrace) ? detail::kWhenRetrace : detail::kWhenNoRetrace);
+}
+
+std::uint8_t read_input_status() {
+  using namespace detail;
+  const std::int64_t wall = wall_ns();
+  if (g_poll.valid && wall - g_poll.last_return_wall < kPollGapNs) {
+    const unsigned seen = satisfied_by(g_poll.last_value);
+    g_poll.possible &= ~seen;
+    if (g_poll.possible == 0) g_poll.possible = 0xF & ~seen;
+    const std::int64_t now = machine_ns();
+    const std::int64_t target = earliest_status(now, g_poll.possible);
+    const double speed = machine_speed();
+    const auto wall_wait = static_cast<std::int64_t>(static_cast<double>(target - now) / speed);
+    if (wall_wait > 0) sleep_wall_ns(std::min(wall_wait, kMaxSleepNs));
+  } else {
+    g_poll.possible = 0xF;
+  }
+  const std::uint8_t v = status_bits_at(machine_ns());
+  g_poll.valid = true;
+  g_poll.last_value = v;
+  g_poll.last_return_wall = wall_ns();
+  return v;
+}
+
+void write_dac_data(std::uint8_t value) {
+  auto& s = detail::shared();
+  const std::uint8_t index = s.dac_write_index.load();
+  const std::uint8_t component = s.dac_component.load();
+  s.dac[index * 3 + component].store(value);
+  if (component < 2) {
+    s.dac_component.store(component + 1);
+    return;
+  }
+  s.dac_component.store(0);
+  s.dac_write_index.store(static_cast<std::uint8_t>(index + 1));
+  if (index == 255) detail::capture_event("dac");
+}
+
+}  // namespace
+
+std::uint8_t inp(std::uint16_t port) {
+  if (!detail::machine_up()) return 0xFF;
+  switch (port) {
+    case kInputStatusPort:
+      return read_input_status();
+    case kDacWriteIndexPort:
+      return detail::shared().dac_write_index.load();
+    default:
+      return 0xFF;  // nothing answers: an open bus reads all ones
+  }
+}
+
+void outp(std::uint16_t port, std::uint8_t value) {
+  if (!detail::machine_up()) return;
+  auto& s = detail::shared();
+  switch (port) {
+    case kDacWriteIndexPort:
+      s.dac_write_index.store(value);
+      s.dac_component.store(0);
+      break;
+    case kDacDataPort:
+      write_dac_data(value);
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint8_t video_mode() {
+  return detail::machine_up() ? detail::shared().mode.load() : 0x03;
+}
+
+std::array<std::uint8_t, 768> dac() {
+  std::array<std::uint8_t, 768> out{};
+  if (!detail::machine_up()) return out;
+  for (int i = 0; i < 768; ++i) out[i] = detail::shared().dac[i].load();
+  return out;
+}
+
+namespace detail {
+void reset_port_state() {
+  g_poll = StatusPoll{};
+}
+
+void load_default_palette() {
+  const auto& p = default_vga_palette();
+  for (int i = 0; i < 768; ++i) shared().dac[i].store(p[i]);
+}
+}  // namespace detail
+
+}  // namespace pc
