@@ -1,0 +1,67 @@
+#include "render/depth_order.h"
+
+#include "render/faces.h"
+
+namespace Renderer {
+
+std::uint8_t DrawOrder[kFaceCapacity + 1];
+
+std::uint8_t PickFarthest(std::uint8_t n) {
+  std::uint8_t best = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (ScreenQuad[i].used == 0 &&
+        (best == 0 || ScreenQuad[i].meanDepth > ScreenQuad[best].meanDepth)) {
+      best = static_cast<std::uint8_t>(i);
+    }
+  }
+  ScreenQuad[best].used = 1;
+  return best;
+}
+
+void SortFacesBySelection(std::uint16_t n) {
+  const std::uint8_t count = static_cast<std::uint8_t>(n);
+  for (int i = 1; i <= count; ++i) ScreenQuad[i].used = 0;
+  for (int i = 1; i <= count; ++i) DrawOrder[i] = PickFarthest(count);
+}
+
+// Repeatedly taking the deepest remaining face, the lowest number first among equals, is a
+// stable sort by descending depth: two stable counting passes over the bytes of a key that
+// grows as the depth shrinks give the same order in linear time.
+namespace {
+
+std::uint16_t NearnessKey(std::int16_t depth) {
+  return static_cast<std::uint16_t>(0xFFFFu - (static_cast<std::uint16_t>(depth) ^ 0x8000u));
+}
+
+std::uint8_t ByLowByte[kFaceCapacity + 1];
+
+}  // namespace
+
+void SortFaces(std::uint16_t n) {
+  const int count = static_cast<std::uint8_t>(n);
+  int low[256] = {};
+  int high[256] = {};
+  for (int i = 1; i <= count; ++i) {
+    ScreenQuad[i].used = 1;
+    const std::uint16_t key = NearnessKey(ScreenQuad[i].meanDepth);
+    ++low[key & 0xFF];
+    ++high[key >> 8];
+  }
+  int low_next = 1, high_next = 1;
+  for (int b = 0; b < 256; ++b) {
+    const int l = low[b], h = high[b];
+    low[b] = low_next;
+    high[b] = high_next;
+    low_next += l;
+    high_next += h;
+  }
+  for (int i = 1; i <= count; ++i) {
+    ByLowByte[low[NearnessKey(ScreenQuad[i].meanDepth) & 0xFF]++] = static_cast<std::uint8_t>(i);
+  }
+  for (int e = 1; e <= count; ++e) {
+    const std::uint8_t face = ByLowByte[e];
+    DrawOrder[high[NearnessKey(ScreenQuad[face].meanDepth) >> 8]++] = face;
+  }
+}
+
+}  // namespace Renderer

@@ -1,0 +1,25 @@
+// Painter's order: face numbers farthest first, by mean depth.
+#pragma once
+
+#include <cstdint>
+
+#include "render/build_constants.h"
+
+namespace Renderer {
+
+// Face numbers in drawing order, numbered from 1 (entry 0 is never used).
+extern std::uint8_t DrawOrder[kFaceCapacity + 1];
+
+// Fills DrawOrder[1..n] with faces 1..n, greatest meanDepth first; faces of equal depth in
+// ascending face number. Only the low 8 bits of n count. Marks every face 1..n used.
+void SortFaces(std::uint16_t n);
+
+// The face among 1..n not yet used with the greatest meanDepth (the lowest number among
+// equals), marked used.
+std::uint8_t PickFarthest(std::uint8_t n);
+
+// The selection itself: clears the marks of 1..n, then calls PickFarthest n times. SortFaces
+// gives exactly the same DrawOrder and marks in fewer steps.
+void SortFacesBySelection(std::uint16_t n);
+
+}  // namespace Renderer

@@ -1,0 +1,55 @@
+// What both triangle fillers share: sorting the points by row, making every edge at least one
+// row high, edge slopes, and writing spans through a segment with wrapping 16-bit offsets.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "pc/fixed_width.h"
+
+namespace Renderer {
+
+struct TSortedPoint {
+  std::int32_t x, y, shade;
+};
+
+// Three compare-and-swap steps (2-3, 1-2, 2-3), swapping only on a strictly greater row, so
+// points on one row keep their argument order. Then a flat top gains a row above it and a
+// flat bottom a row below it, leaving y1 < y2 < y3.
+inline void SortAndAdjust(TSortedPoint& p1, TSortedPoint& p2, TSortedPoint& p3) {
+  if (p2.y > p3.y) std::swap(p2, p3);
+  if (p1.y > p2.y) std::swap(p1, p2);
+  if (p2.y > p3.y) std::swap(p2, p3);
+  if (p1.y == p2.y) --p1.y;
+  if (p2.y == p3.y) ++p3.y;
+}
+
+// (difference * 65536) div rows, truncating toward zero; rows is always positive here.
+inline std::int32_t Slope(std::int32_t from, std::int32_t to, std::int32_t rows) {
+  return pc::fix16(to - from) / rows;
+}
+
+// Integer part of a 16.16 value (floor), as a 16-bit value.
+inline std::int16_t IntegerPart(std::int32_t v) {
+  return static_cast<std::int16_t>(v >> 16);
+}
+
+// Offset of the first byte of row y, 320 bytes per row, modulo 65536.
+inline std::uint16_t RowOffset(std::int32_t y) {
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(y) * 320u);
+}
+
+// count (1..65536) bytes of one colour from offset on, wrapping inside the segment.
+inline void WriteSpan(std::uint8_t* segment, std::uint16_t offset, std::int32_t count,
+                      std::uint8_t colour) {
+  if (offset + count <= 0x10000) {
+    std::memset(segment + offset, colour, static_cast<std::size_t>(count));
+    return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    segment[static_cast<std::uint16_t>(offset + i)] = colour;
+  }
+}
+
+}  // namespace Renderer
