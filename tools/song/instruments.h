@@ -1,0 +1,26 @@
+// The song's instruments, synthesised from waveforms and noise.
+//
+// Pitched samples are built so that a note plays at its own pitch: at the playback rate of a
+// note (3546895 / period Hz) one cycle lasts kCycle samples, which puts C-2 at 130.8 Hz. A
+// sample may sound one octave above or below its note; the tune is written with that in mind.
+// Drums are built for the playback rate of C-3 (16574 Hz).
+#pragma once
+
+#include "mod_file.h"
+
+namespace song {
+
+constexpr double kCycle = 190.0 / 3.0;  // samples per cycle; 190 samples hold 3 whole cycles
+constexpr double kDrumRate = 3546895.0 / 214.0;
+
+Sample MakeKick();
+Sample MakeSnare();
+Sample MakeClosedHat();
+Sample MakeOpenHat();
+Sample MakeCrash();          // a cymbal with a kick under it, for the downbeat of a section
+Sample MakeBass();           // plucked bass, one octave below its note
+Sample MakePad(bool minor);  // a looped, slowly swelling triad on the note
+Sample MakePluck();          // a short bell-like pluck, one octave above its note
+Sample MakeLead();           // a looped, reedy lead, one octave above its note
+
+}  // namespace song

@@ -1,0 +1,31 @@
+// Writes the show's default song, "ASTRELLC.MOD", into the directory given on the command line.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "composition.h"
+#include "mod_file.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " <show directory>\n";
+    return 2;
+  }
+  try {
+    const std::vector<std::uint8_t> bytes = song::EncodeMod(song::ComposeSong());
+    const std::filesystem::path path = std::filesystem::path(argv[1]) / "ASTRELLC.MOD";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::cerr << "cannot write " << path << "\n";
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "song generator: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
