@@ -2,10 +2,12 @@
 // checks the options file it leaves there byte for byte, its exit code and its error report.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,13 +91,12 @@ std::set<std::string> Entries(const fs::path& dir) {
   return names;
 }
 
-// Starts the loader in `dir` with `input` on a pipe and collects what it writes.
-Outcome RunLoader(const fs::path& dir, const std::string& input, bool no_file_space) {
+// Starts the loader in `dir` with `input` on a pipe and collects what it writes. With
+// `no_file_space`, the loader's file-size limit drops to 0 once it shows its menu, and only
+// then do the answers arrive: the machine the loader boots is itself sized as a file.
+Outcome StartLoader(const fs::path& dir, const std::string& input, bool no_file_space) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
-  // The answers are short: they fit the pipe, so the loader finds them all waiting.
-  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
-  close(in[1]);
   const std::string dir_name = dir.string();
 
   const pid_t child = fork();
@@ -103,22 +104,32 @@ Outcome RunLoader(const fs::path& dir, const std::string& input, bool no_file_sp
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (int fd : {in[0], out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (chdir(dir_name.c_str()) != 0) _exit(126);
-    if (no_file_space) {
-      const rlimit none{0, 0};
-      setrlimit(RLIMIT_FSIZE, &none);
-    }
     execl(kLoader.c_str(), "loader.exe", static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int fd : {in[0], out[1], err[1]}) close(fd);
 
+  // The answers are short: they fit the pipe at once.
+  auto send_answers = [&] {
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+      ADD_FAILURE() << "the answers did not fit the pipe";
+    }
+    close(in[1]);
+    in[1] = -1;
+  };
+  if (!no_file_space) send_answers();
+
   Outcome run;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&run.out, &run.err};
   int open_pipes = 2;
-  while (open_pipes > 0 && poll(fds, 2, 10000) > 0) {
+  while (open_pipes > 0) {
+    if (poll(fds, 2, 10000) <= 0) {  // a loader that hangs fails the case instead of the suite
+      kill(child, SIGKILL);
+      break;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -131,7 +142,13 @@ Outcome RunLoader(const fs::path& dir, const std::string& input, bool no_file_sp
         --open_pipes;
       }
     }
+    if (in[1] >= 0 && run.out.find(kMenu) != std::string::npos) {
+      const rlimit none{0, 0};
+      if (prlimit(child, RLIMIT_FSIZE, &none, nullptr) != 0) ADD_FAILURE() << "prlimit failed";
+      send_answers();
+    }
   }
+  if (in[1] >= 0) close(in[1]);
   int status = 0;
   waitpid(child, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -142,6 +159,7 @@ class LoaderRun : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     unsetenv("BRAMBLIX_MACHINE_FD");  // the loader makes a machine of its own
+    std::signal(SIGPIPE, SIG_IGN);    // a loader that ends early must not end the test
     std::string pattern = (fs::temp_directory_path() / "loader-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -167,7 +185,7 @@ TEST_P(LoaderRun, WritesTheOptionsFile) {
       break;
   }
 
-  const Outcome run = RunLoader(dir_, c.input, c.before == Before::kNoFileSpace);
+  const Outcome run = StartLoader(dir_, c.input, c.before == Before::kNoFileSpace);
 
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_NE(run.out.find(kMenu), std::string::npos) << run.out;
