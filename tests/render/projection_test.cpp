@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "render/faces.h"
+
+namespace {
+
+using Renderer::kTableSize;
+using Renderer::ScreenQuad;
+using Renderer::TVertex;
+
+struct ProjectionCase {
+  const char* what;
+  std::array<int16_t, 3> angles;
+  std::array<TVertex, 4> face;
+  std::array<int16_t, 4> x, y, depth;
+  int16_t mean;
+};
+
+constexpr std::array<TVertex, 4> kExampleFace = {TVertex{0, 0, 100}, TVertex{-39, 0, 92},
+                                                 TVertex{-36, 14, 86}, TVertex{0, 14, 94}};
+
+std::vector<ProjectionCase> Cases() {
+  std::vector<ProjectionCase> cases = {
+      {"example face at angles 0 (V1: -4992 div 262 = -19)",
+       {0, 0, 0},
+       kExampleFace,
+       {160, 141, 142, 160},
+       {100, 100, 107, 106},
+       {100, 92, 86, 94},
+       93},
+      // x'' = -1 at depth 0: -128 div 170 truncates to 0, column 160 rather than 159.
+      // (200, 0, 0): 200 * 256 wraps to -14336, x'' = -56, column 118.
+      {"truncating division and 16-bit wrap",
+       {0, 0, 0},
+       {TVertex{-1, 0, 0}, TVertex{200, 0, 0}, TVertex{0, -1, 0}, TVertex{0, 0, -1}},
+       {160, 118, 160, 160},
+       {100, 100, 100, 100},
+       {0, 0, 0, -1},
+       0},
+      {"mean depth -3 div 4 = 0",
+       {0, 0, 0},
+       {TVertex{0, 0, -1}, TVertex{0, 0, -1}, TVertex{0, 0, -1}, TVertex{0, 0, 0}},
+       {160, 160, 160, 160},
+       {100, 100, 100, 100},
+       {-1, -1, -1, 0},
+       0},
+      {"mean depth -5 div 4 = -1",
+       {0, 0, 0},
+       {TVertex{0, 0, -2}, TVertex{0, 0, -1}, TVertex{0, 0, -1}, TVertex{0, 0, -1}},
+       {160, 160, 160, 160},
+       {100, 100, 100, 100},
+       {-2, -1, -1, -1},
+       -1},
+  };
+  if constexpr (kTableSize == 512) {
+    cases.push_back({"example face at ORBIKA's start angles",
+                     {74, 148, 222},
+                     kExampleFace,
+                     {231, 235, 237, 231},
+                     {139, 152, 135, 128},
+                     {-16, -52, -51, -17},
+                     -34});
+  }
+  return cases;
+}
+
+TEST(ProjectQuad, Cases) {
+  const int16_t k = 7;
+  for (const ProjectionCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    ScreenQuad[k].used = 5;  // not ProjectQuad's to touch
+    const auto& f = c.face;
+    Renderer::ProjectQuad(k, c.angles[0], c.angles[1], c.angles[2], f[0].x, f[0].y, f[0].z, f[1].x,
+                          f[1].y, f[1].z, f[2].x, f[2].y, f[2].z, f[3].x, f[3].y, f[3].z);
+    const Renderer::TScreenQuad& q = ScreenQuad[k];
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(q.screenX[i], c.x[i]) << "V" << i;
+      EXPECT_EQ(q.screenY[i], c.y[i]) << "V" << i;
+      EXPECT_EQ(q.vertexDepth[i], c.depth[i]) << "V" << i;
+    }
+    EXPECT_EQ(q.meanDepth, c.mean);
+    EXPECT_EQ(q.used, 5);
+  }
+}
+
+TEST(RotatePoint, SharesProjectQuadsRotation) {
+  int16_t x, y, z;
+  Renderer::RotatePoint(0, 0, 0, 200, 0, 0, x, y, z);
+  EXPECT_EQ(x, -56);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(z, 0);
+  // Coordinates inside -128..127 pass zero angles unchanged.
+  Renderer::RotatePoint(0, 0, 0, -128, 127, -5, x, y, z);
+  EXPECT_EQ(x, -128);
+  EXPECT_EQ(y, 127);
+  EXPECT_EQ(z, -5);
+}
+
+struct StepCase {
+  std::array<int16_t, 3> from, step, to;
+};
+
+TEST(StepAngles, WrapsBothWays) {
+  constexpr int16_t last = kTableSize - 1;
+  const std::vector<StepCase> cases = {
+      {{last - 1, 0, 0}, {3, 2, 1}, {1, 2, 1}},
+      {{0, 0, 0}, {-1, 0, 0}, {last, 0, 0}},
+      {{5, 1, last}, {-6, -2, 1}, {last, last, 0}},
+      {{74, 148, 222}, {3, 2, 1}, {77, 150, 223}},
+  };
+  for (const StepCase& c : cases) {
+    Renderer::AngleX = c.from[0];
+    Renderer::AngleY = c.from[1];
+    Renderer::AngleZ = c.from[2];
+    Renderer::StepAngles(c.step[0], c.step[1], c.step[2]);
+    EXPECT_EQ(Renderer::AngleX, c.to[0]);
+    EXPECT_EQ(Renderer::AngleY, c.to[1]);
+    EXPECT_EQ(Renderer::AngleZ, c.to[2]);
+  }
+}
+
+TEST(ViewDistance, StartsAt170) {
+  EXPECT_EQ(Renderer::ViewDistance, 170);
+}
+
+}  // namespace
