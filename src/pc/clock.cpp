@@ -64,18 +64,25 @@ std::int64_t machine_ns() {
   return static_cast<std::int64_t>(static_cast<double>(wall_ns() - s.clock_origin_ns) * s.speed);
 }
 
-void sleep_until_machine_ns(std::int64_t virtual_ns) {
-  if (!machine_up()) return;
+namespace detail {
+bool sleep_until_machine_ns_unless_off(std::int64_t virtual_ns) {
+  if (!machine_up()) return true;
   const SharedMachine& s = shared();
   const std::int64_t wall_target =
       s.clock_origin_ns + static_cast<std::int64_t>(std::ceil(virtual_ns / s.speed));
   // Sleep in slices, so a switch-off is noticed even during a long wait.
   for (;;) {
-    if (switched_off()) dos::exit_program(130);
+    if (switched_off()) return false;
     const std::int64_t left = wall_target - wall_ns();
-    if (left <= 0) return;
-    sleep_wall_ns(std::min<std::int64_t>(left, 50'000'000));
+    if (left <= 0) return true;
+    sleep_wall_ns(std::min<std::int64_t>(left, 20'000'000));
   }
+}
+}  // namespace detail
+
+void sleep_until_machine_ns(std::int64_t virtual_ns) {
+  // A program whose machine is switched off leaves at once.
+  if (!sleep_until_machine_ns_unless_off(virtual_ns)) dos::exit_program(130);
 }
 
 void delay(std::uint16_t ms) {

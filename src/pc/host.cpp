@@ -134,7 +134,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   std::int64_t last_present_wall = 0;
 
   while (!child_status && !switched_off()) {
-    sleep_until_machine_ns(next_frame_start(machine_ns()));
+    if (!sleep_until_machine_ns_unless_off(next_frame_start(machine_ns()))) break;
     reap(child, child_status);
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;

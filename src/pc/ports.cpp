@@ -36,6 +36,7 @@ unsigned satisfied_by(std::uint8_t v) {
 std::uint8_t read_input_status() {
   using namespace detail;
   const std::int64_t wall = wall_ns();
+  std::int64_t sample_at = -1;
   if (g_poll.valid && wall - g_poll.last_return_wall < kPollGapNs) {
     const unsigned seen = satisfied_by(g_poll.last_value);
     g_poll.possible &= ~seen;
@@ -44,11 +45,18 @@ std::uint8_t read_input_status() {
     const std::int64_t target = earliest_status(now, g_poll.possible);
     const double speed = machine_speed();
     const auto wall_wait = static_cast<std::int64_t>(static_cast<double>(target - now) / speed);
-    if (wall_wait > 0) sleep_wall_ns(std::min(wall_wait, kMaxSleepNs));
+    if (wall_wait > 0 && wall_wait <= kMaxSleepNs) {
+      sleep_wall_ns(wall_wait);
+      // The bit a tight loop waits for is never missed, however late the host wakes us: the
+      // read sees the moment the awaited state began (the retrace lasts only 64 us).
+      sample_at = std::min(machine_ns(), target);
+    } else if (wall_wait > 0) {
+      sleep_wall_ns(kMaxSleepNs);
+    }
   } else {
     g_poll.possible = 0xF;
   }
-  const std::uint8_t v = status_bits_at(machine_ns());
+  const std::uint8_t v = status_bits_at(sample_at >= 0 ? sample_at : machine_ns());
   g_poll.valid = true;
   g_poll.last_value = v;
   g_poll.last_return_wall = wall_ns();

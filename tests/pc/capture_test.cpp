@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "pc/pc.h"
+#include "png_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> files_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A picture drawn through a far pointer and a palette loaded: the capture holds exactly the
+// indices and the DAC, one file per screen event.
+TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
+  const fs::path dir = fs::temp_directory_path() / ("bramblix-capture-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  pc::test::start_machine({.headless = true, .unpaced = true, .capture_dir = dir.string()});
+
+  pc::REGS r{};
+  r.h.ah = 0;
+  r.h.al = 0x13;
+  pc::int86(0x10, &r, &r);  // entering mode 13h is no event
+
+  const pc::FarPtr frame = pc::farmalloc(64000);
+  for (int i = 0; i < 64000; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  pc::block_copy(pc::kVideoMemory, frame, 64000);
+
+  pc::LocalBytes table(768);
+  for (int i = 0; i < 768; ++i) table[i] = static_cast<std::uint8_t>((i * 5) & 63);
+  pc::REGS p{};
+  pc::SREGS s{};
+  p.x.ax = 0x1012;
+  p.x.bx = 0;
+  p.x.cx = 256;
+  s.es = table.far().seg;
+  p.x.dx = table.far().off;
+  pc::int86x(0x10, &p, &p, &s);
+
+  pc::outp(pc::kDacWriteIndexPort, 0);
+  for (int i = 0; i < 768; ++i) pc::outp(pc::kDacDataPort, static_cast<std::uint8_t>(63 - i % 64));
+
+  r.h.ah = 0;
+  r.h.al = 0x03;
+  pc::int86(0x10, &r, &r);
+
+  EXPECT_EQ(files_in(dir),
+            (std::vector<std::string>{"000000-test-copy.png", "000001-test-dac.png",
+                                      "000002-test-dac.png", "000003-test-leave.png"}));
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> palette{};
+  ASSERT_TRUE(pc::read_indexed_png((dir / "000001-test-dac.png").string(), pixels, palette));
+  for (int i = 0; i < 64000; ++i) ASSERT_EQ(pixels[i], frame[i]) << i;
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(palette[i] >> 2, table[i]) << i;
+  ASSERT_TRUE(pc::read_indexed_png((dir / "000003-test-leave.png").string(), pixels, palette));
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(palette[i] >> 2, 63 - i % 64) << i;
+
+  pc::test::stop_machine();
+  fs::remove_all(dir);
+}
+
+}  // namespace

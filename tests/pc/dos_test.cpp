@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pc/pc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh current directory holding the probe under DOS-style names.
+class DosDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("bramblix-dos-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    pc::test::start_machine();
+  }
+  void TearDown() override {
+    pc::test::stop_machine();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void install_probe(const std::string& name) { fs::copy_file(PC_PROBE, dir_ / name); }
+
+  fs::path old_, dir_;
+};
+
+TEST_F(DosDirectory, LookupIgnoresCaseAndPrefersAnExactMatch) {
+  std::ofstream("picture.BMP") << "x";
+  EXPECT_EQ(pc::dos::find_file("PICTURE.bmp"), "picture.BMP");
+  std::ofstream("PICTURE.bmp") << "y";
+  EXPECT_EQ(pc::dos::find_file("PICTURE.bmp"), "PICTURE.bmp");
+  EXPECT_FALSE(pc::dos::find_file("absent.bmp"));
+  EXPECT_FALSE(pc::dos::find_file("../picture.BMP")) << "DOS names are plain file names";
+  std::FILE* f = pc::dos::open_file("Picture.Bmp", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(pc::dos::open_file("absent.bmp", "rb"), nullptr);
+}
+
+TEST_F(DosDirectory, ExecRunsTheFileFoundInTheCurrentDirectoryOnly) {
+  install_probe("exit5.exe");
+  EXPECT_EQ(pc::dos::exec("EXIT5.EXE"), 5);
+  EXPECT_FALSE(pc::dos::exec("exit5")) << "the extension is part of the name";
+  EXPECT_FALSE(pc::dos::exec("missing.exe"));
+
+  // A program reachable only through PATH is not run.
+  const fs::path elsewhere = dir_ / "bin";
+  fs::create_directories(elsewhere);
+  fs::copy_file(PC_PROBE, elsewhere / "onpath.exe");
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (elsewhere.string() + ":" + old_path).c_str(), 1);
+  EXPECT_FALSE(pc::dos::exec("onpath.exe"));
+  setenv("PATH", old_path.c_str(), 1);
+
+  // A file that is not a program is not run either.
+  std::ofstream("notes.exe") << "plain text";
+  EXPECT_FALSE(pc::dos::exec("notes.exe"));
+}
+
+}  // namespace

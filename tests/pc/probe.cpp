@@ -1,0 +1,39 @@
+// A program of the test machine whose behaviour follows from the name it is started under
+// (children get an empty command line): the process tests start it as NAME.exe.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace {
+void note(const std::string& file, const std::string& text) {
+  std::ofstream(file, std::ios::app) << text << "\n";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  pc::boot(argc, argv, {.help = "test probe"});
+  const std::string me = pc::program_name();
+  note("probe.log", me + " " + std::to_string(getpid()));
+  if (me == "tree") {
+    // Runs a child that never ends, and waits for it.
+    pc::dos::exec("LEAF.EXE");
+    return 3;
+  }
+  if (me == "leaf") {
+    for (;;) pc::idle();
+  }
+  if (me == "caller") {
+    // Calls the resident routine twice through the mailbox.
+    pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 7);
+    pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 9);
+    return 0;
+  }
+  if (me == "exit5") return 5;
+  return 0;
+}
