@@ -1,0 +1,75 @@
+#include "audio_output.h"
+
+#include <algorithm>
+
+namespace player {
+
+std::unique_ptr<AudioOutput> AudioOutput::open(int rate, int channels, std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  // A buffer of about 10 ms keeps the uncertainty of what is heard well inside a display frame.
+  Uint16 frames = 64;
+  while (frames < rate / 100) frames = static_cast<Uint16>(frames * 2);
+  SDL_AudioSpec want{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(channels);
+  want.samples = frames;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<AudioOutput> out(new AudioOutput);
+  out->device_ = device;
+  out->rate_ = rate;
+  out->channels_ = channels;
+  out->device_frames_ = have.samples != 0 ? have.samples : frames;
+  SDL_PauseAudioDevice(device, 0);
+  return out;
+}
+
+AudioOutput::~AudioOutput() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::queue(const std::vector<std::int16_t>& samples) {
+  if (samples.empty()) return;
+  SDL_QueueAudio(device_, samples.data(),
+                 static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  queued_end_ += static_cast<std::int64_t>(samples.size()) / channels_;
+}
+
+std::int64_t AudioOutput::taken() {
+  const auto bytes_per_frame = static_cast<std::int64_t>(channels_ * sizeof(std::int16_t));
+  return queued_end_ - static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_)) / bytes_per_frame;
+}
+
+std::int64_t AudioOutput::heard(Clock::time_point now) {
+  const std::int64_t took = taken();
+  if (took != last_taken_) {
+    last_taken_ = took;
+    last_take_time_ = now;
+  }
+  const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - last_take_time_);
+  const std::int64_t moved =
+      std::min<std::int64_t>(since.count() * rate_ / 1000000, device_frames_);
+  // The device holds two buffers: when it takes one, the one before starts sounding.
+  return took - 2 * static_cast<std::int64_t>(device_frames_) + moved;
+}
+
+std::int64_t AudioOutput::flush() {
+  SDL_LockAudioDevice(device_);
+  const std::int64_t still_queued = queued_end_ - taken();
+  SDL_ClearQueuedAudio(device_);
+  SDL_UnlockAudioDevice(device_);
+  queued_end_ -= still_queued;
+  return queued_end_;
+}
+
+}  // namespace player

@@ -1,0 +1,142 @@
+// bramblix: the stand-in module player. Reads BRAMBLIX.VTO, plays the song, creates the
+// machine, and runs the show's first program as its child, keeping the shared record for it.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio_output.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/regs.h"
+#include "player_core.h"
+#include "resident.h"
+#include "song.h"
+#include "stream_driver.h"
+#include "vto_options.h"
+
+namespace {
+
+void error_line(const std::string& text) {
+  std::fprintf(stderr, "bramblix: %s\n", text.c_str());
+}
+
+bool read_whole_file(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The options file, or the loader's defaults when there is none. Empty on a malformed file.
+std::optional<player::VtoOptions> read_options() {
+  const auto found = pc::dos::find_file(player::kVtoFileName);
+  if (!found) {
+    error_line(std::string("no ") + player::kVtoFileName +
+               " here; using the loader's defaults (/d:GUS /f:22050 /port: $220 /irq:5 /dma:1 "
+               "/v:80, ASTRELLC.MOD, /sh:RUNDALE.EXE)");
+    return player::default_vto();
+  }
+  std::string text;
+  if (!read_whole_file(*found, text)) {
+    error_line("cannot read " + *found);
+    return std::nullopt;
+  }
+  const player::VtoResult parsed = player::parse_vto(text);
+  if (!parsed.options) {
+    error_line(std::string(player::kVtoFileName) +
+               (parsed.error_line > 0 ? " line " + std::to_string(parsed.error_line) : "") + ": " +
+               parsed.error);
+  }
+  return parsed.options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "bramblix: the module player of the show; plays the song from BRAMBLIX.VTO and "
+      "runs the program named after /sh: (or PROGRAM)"};
+  pc::Options machine_options;
+  pc::add_machine_options(app, machine_options);
+  std::string program_arg;
+  app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
+  CLI11_PARSE(app, argc, argv);
+
+  const auto vto = read_options();
+  if (!vto) return 1;
+  const std::string program = program_arg.empty() ? vto->program : program_arg;
+  if (program.empty()) {
+    error_line(std::string(player::kVtoFileName) +
+               " names no program after /sh: and none was "
+               "given on the command line");
+    return 1;
+  }
+
+  const auto song_path = pc::dos::find_file(vto->song);
+  std::string song_bytes;
+  if (!song_path || !read_whole_file(*song_path, song_bytes)) {
+    error_line("cannot find the song " + vto->song + " in the current directory");
+    return 1;
+  }
+  std::string why;
+  auto song = player::Song::load(
+      {reinterpret_cast<const std::uint8_t*>(song_bytes.data()), song_bytes.size()}, vto->rate,
+      vto->stereo(), why);
+  if (!song) {
+    error_line("cannot play " + *song_path + ": " + why);
+    return 1;
+  }
+  if (!pc::dos::find_file(program)) {
+    error_line("cannot find the program " + program + " in the current directory");
+    return 1;
+  }
+
+  pc::create_machine(machine_options, "bramblix");
+  if (pc::options().verbose) {
+    std::fprintf(stderr,
+                 "bramblix: /d:%s (%s) at %d Hz, port %s, irq %s, dma %s (kept, not used), "
+                 "volume %d; song %s; running %s\n",
+                 vto->device.c_str(), vto->stereo() ? "stereo" : "mono", vto->rate,
+                 vto->port.c_str(), vto->irq.c_str(), vto->dma.c_str(), vto->volume,
+                 song_path->c_str(), program.c_str());
+  }
+
+  const player::ResidentPlayer resident = player::install_resident(
+      static_cast<std::uint8_t>(vto->volume), static_cast<std::uint8_t>(song->module_channels()));
+  TDVTInfo* record = pc::far_as<TDVTInfo>(resident.record);
+  std::mutex core_mutex;
+  player::PlayerCore core(*song, record);
+
+  std::unique_ptr<player::AudioOutput> audio;
+  if (!pc::options().headless) {
+    audio = player::AudioOutput::open(vto->rate, song->output_channels(), why);
+    if (!audio) error_line("no audio device (" + why + "); the song runs silently on the clock");
+  }
+  player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate);
+
+  pc::install_multiplex_answer({kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX,
+                                kDvtReplyCX, resident.identifier});
+  pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
+    std::lock_guard lock(core_mutex);
+    core.command(command);
+  });
+  driver.start();
+
+  const auto child = pc::spawn_program(program);
+  if (!child) {
+    driver.stop();
+    error_line("cannot start the program " + program);
+    return 1;
+  }
+  const int status = pc::host_until_exit(*child);
+  driver.stop();
+  pc::remove_far_routine();
+  pc::remove_multiplex_answer();
+  return status;
+}

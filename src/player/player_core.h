@@ -1,0 +1,67 @@
+// The player's own logic, free of any audio device: it renders the song tick by tick ahead of
+// what is heard, and keeps the record for the tick being heard. The audio path and the headless
+// path both drive it with a position in the output stream (samples since the stream began).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "song.h"
+#include "sync/dvt_info.h"
+
+namespace player {
+
+class PlayerCore {
+ public:
+  // `record` is the shared record (its tickCounter 4-byte aligned); the core writes seq, pos,
+  // tickCounter and semaphores, and takes jump requests and the volume from it.
+  PlayerCore(Song& song, TDVTInfo* record);
+
+  // A command call: 3 plays from the start, 0 resumes (starts a stopped song), anything else
+  // (2 is the start waits' poll) changes nothing.
+  void command(std::uint16_t command);
+  // Takes a pending jump request (clearing jumpNewPos) and follows soundVolume.
+  void service();
+  // Renders ticks while the rendered stream ends at or before `until`; their audio is appended
+  // to `out` when given. Nothing is rendered while the song is stopped.
+  void mix_until(std::int64_t until, std::vector<std::int16_t>* out);
+  // Publishes every rendered tick whose first sample is at or before `heard`.
+  void hear_until(std::int64_t heard);
+
+  bool playing() const { return playing_; }
+  std::int64_t mixed_end() const { return mixed_end_; }
+  // True once after a restart or a jump: audio rendered ahead is stale and should be dropped.
+  bool take_flush();
+  // After the device dropped its stale audio: the stream goes on from `position`.
+  void continue_stream_at(std::int64_t position);
+
+  // Called at each tick published with the first sample of that tick (for measurements).
+  std::function<void(std::int64_t tick_start)> on_publish;
+
+ private:
+  struct PendingTick {
+    std::int64_t start;
+    int order, row, frame;
+  };
+  void drop_unheard();
+  void publish(const PendingTick& tick);
+
+  Song& song_;
+  TDVTInfo* record_;
+  bool playing_ = false;
+  bool flush_ = false;
+  int applied_volume_ = -1;
+  std::int64_t mixed_end_ = 0;
+  std::int64_t last_heard_ = 0;
+  std::deque<PendingTick> pending_;
+};
+
+// soundVolume as the mixer's master volume: the byte counts percent, so "/v:80" plays at 80 %,
+// and anything from 100 up is full volume.
+inline int volume_percent(std::uint8_t sound_volume) {
+  return sound_volume > 100 ? 100 : sound_volume;
+}
+
+}  // namespace player

@@ -1,0 +1,124 @@
+#include "song.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+
+namespace player {
+
+// libxmp's effect number for "set panning", which is what 8xx would otherwise do.
+constexpr unsigned char kXmpSetPan = 0x08;
+
+struct Song::Context {
+  xmp_context ctx = xmp_create_context();
+  bool loaded = false;
+  ~Context() {
+    if (loaded) {
+      xmp_end_player(ctx);
+      xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+  }
+};
+
+namespace {
+
+// Markers are sync points, never sound: take every 8xx out of the mixer's copy of the patterns.
+void silence_markers(xmp_context ctx) {
+  xmp_module_info info{};
+  xmp_get_module_info(ctx, &info);
+  xmp_module* mod = info.mod;
+  if (mod == nullptr) return;
+  for (int t = 0; t < mod->trk; ++t) {
+    xmp_track* track = mod->xxt[t];
+    if (track == nullptr) continue;
+    for (int r = 0; r < track->rows; ++r) {
+      xmp_event& e = track->event[r];
+      if (e.fxt == kXmpSetPan) e.fxt = e.fxp = 0;
+      if (e.f2t == kXmpSetPan) e.f2t = e.f2p = 0;
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Song> Song::load(std::span<const std::uint8_t> file, int rate, bool stereo,
+                                 std::string& why) {
+  std::unique_ptr<Song> song(new Song);
+  song->xmp_ = std::make_unique<Context>();
+  if (song->xmp_->ctx == nullptr) {
+    why = "the mixer could not start";
+    return nullptr;
+  }
+  const int rc =
+      xmp_load_module_from_memory(song->xmp_->ctx, file.data(), static_cast<long>(file.size()));
+  if (rc != 0) {
+    why = rc == -XMP_ERROR_FORMAT ? "not a module format the mixer knows"
+                                  : "the module could not be loaded (damaged or cut short)";
+    return nullptr;
+  }
+  song->xmp_->loaded = true;
+  song->markers_ = MarkerTable::scan(file);
+  if (song->markers_.is_mod()) silence_markers(song->xmp_->ctx);
+  song->rate_ = rate;
+  song->stereo_ = stereo;
+  song->start_player();
+  return song;
+}
+
+Song::~Song() = default;
+
+void Song::start_player() {
+  xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO);
+  xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
+}
+
+Song::Tick Song::render_tick() {
+  xmp_play_frame(xmp_->ctx);
+  xmp_frame_info fi{};
+  xmp_get_frame_info(xmp_->ctx, &fi);
+  Tick tick;
+  tick.order = fi.pos;
+  tick.row = fi.row;
+  tick.frame = fi.frame;
+  tick.speed = fi.speed;
+  tick.samples = {static_cast<const std::int16_t*>(fi.buffer),
+                  static_cast<std::size_t>(fi.buffer_size) / sizeof(std::int16_t)};
+  return tick;
+}
+
+void Song::restart() {
+  xmp_end_player(xmp_->ctx);
+  start_player();
+}
+
+bool Song::jump(int order, int row) {
+  if (order < 0 || order >= length()) return false;
+  xmp_module_info info{};
+  xmp_get_module_info(xmp_->ctx, &info);
+  const xmp_pattern* pattern = info.mod->xxp[info.mod->xxo[order]];
+  const int last_row = pattern != nullptr ? pattern->rows - 1 : 0;
+  xmp_set_position(xmp_->ctx, order);
+  row = std::clamp(row, 0, last_row);
+  if (row > 0) xmp_set_row(xmp_->ctx, row);
+  return true;
+}
+
+void Song::set_volume(int percent) {
+  volume_ = std::clamp(percent, 0, 100);
+  xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
+}
+
+int Song::module_channels() const {
+  xmp_module_info info{};
+  xmp_get_module_info(xmp_->ctx, &info);
+  return info.mod ? info.mod->chn : 0;
+}
+
+int Song::length() const {
+  xmp_module_info info{};
+  xmp_get_module_info(xmp_->ctx, &info);
+  return info.mod ? info.mod->len : 0;
+}
+
+}  // namespace player

@@ -1,0 +1,62 @@
+#include "stream_driver.h"
+
+#include <chrono>
+
+#include "pc/time.h"
+
+namespace player {
+
+void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
+  const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
+  core.service();
+  core.take_flush();  // nothing is rendered ahead of the clock
+  core.mix_until(now, nullptr);
+  core.hear_until(now);
+}
+
+void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
+                    std::vector<std::int16_t>& scratch) {
+  core.service();
+  if (core.take_flush()) core.continue_stream_at(audio.flush());
+  core.hear_until(audio.heard(now));
+  scratch.clear();
+  core.mix_until(audio.taken() + 2 * static_cast<std::int64_t>(audio.device_frames()), &scratch);
+  audio.queue(scratch);
+}
+
+StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
+                           int rate)
+    : core_(core), mutex_(mutex), audio_(std::move(audio)), rate_(rate) {}
+
+StreamDriver::~StreamDriver() {
+  stop();
+}
+
+void StreamDriver::start() {
+  thread_ = std::thread([this] { run(); });
+}
+
+void StreamDriver::stop() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void StreamDriver::run() {
+  using namespace std::chrono_literals;
+  const std::int64_t start_ns = pc::machine_ns();
+  std::vector<std::int16_t> scratch;
+  while (!stopping_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (audio_) {
+        step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch);
+      } else {
+        step_on_clock(core_, rate_, pc::machine_ns() - start_ns);
+      }
+    }
+    // Often enough that a tick is published within a couple of milliseconds of being heard.
+    std::this_thread::sleep_for(audio_ ? 2ms : 1ms);
+  }
+}
+
+}  // namespace player
