@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "asset_bytes.h"
+
+namespace {
+
+const std::filesystem::path kSong = ShowFile("ASTRELLC.MOD");
+
+TEST(DefaultSong, LoadsAsAFourChannelSongOfTwoToFourMinutes) {
+  xmp_context ctx = xmp_create_context();
+  ASSERT_EQ(xmp_load_module(ctx, kSong.string().c_str()), 0);
+  xmp_module_info info{};
+  xmp_get_module_info(ctx, &info);
+  EXPECT_EQ(info.mod->chn, 4);
+  // The show waits for positions 4, 11, 13 and 25: all of them must be played.
+  EXPECT_GE(info.mod->len, 26);
+  ASSERT_EQ(xmp_start_player(ctx, 44100, 0), 0);
+  xmp_frame_info frame{};
+  xmp_get_frame_info(ctx, &frame);
+  EXPECT_GE(frame.total_time, 120000);
+  EXPECT_LE(frame.total_time, 240000);
+  xmp_end_player(ctx);
+  xmp_release_module(ctx);
+  xmp_free_context(ctx);
+}
+
+TEST(DefaultSong, IsMarkedMkAndUsesNoSyncEffect) {
+  // Effect 8 is the player's sync mark; the song must never send one by accident.
+  const auto b = ReadBytes(kSong);
+  ASSERT_GT(b.size(), 1084u);
+  EXPECT_EQ(std::string(b.begin() + 1080, b.begin() + 1084), "M.K.");
+  const int patterns = 1 + *std::max_element(b.begin() + 952, b.begin() + 1080);
+  ASSERT_GE(b.size(), 1084u + 1024u * static_cast<std::size_t>(patterns));
+  for (int p = 0; p < patterns; ++p) {
+    for (int cell = 0; cell < 256; ++cell) {
+      const std::size_t at = 1084 + 1024 * static_cast<std::size_t>(p) + 4 * cell;
+      EXPECT_NE(b[at + 2] & 0x0F, 8)
+          << "pattern " << p << " row " << cell / 4 << " channel " << cell % 4;
+    }
+  }
+}
+
+TEST(SongGenerator, ComposesTheSameBytesEveryRun) {
+  const auto dir = std::filesystem::temp_directory_path() / "bramblix_song_again";
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(std::system((std::string(MAKE_SONG) + " " + dir.string()).c_str()), 0);
+  EXPECT_EQ(ReadBytes(dir / "ASTRELLC.MOD"), ReadBytes(kSong));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
