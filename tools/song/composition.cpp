@@ -144,9 +144,9 @@ std::vector<Pattern> Patterns() {
   for (const char* tune : {kPeakCall, kPeakAnswer}) {
     all.push_back(Make([tune](Pattern& p) {
       DrumTrack(p, kDrums, tune == kPeakCall ? kDrive : kDriveToBreak);
-      BassTrack(p, kBassCh, tune == kPeakCall ? kPeakOne : kPeakTwo, "x.o.x.o.x.o.x.o.", 50);
-      PadTrack(p, kPadCh, tune == kPeakCall ? kPeakOne : kPeakTwo, 30);
-      MelodyTrack(p, kLeadCh, kLead, tune, 44);
+      BassTrack(p, kBassCh, tune == kPeakCall ? kPeakOne : kPeakTwo, "x.o.x.o.x.o.x.o.", 56);
+      PadTrack(p, kPadCh, tune == kPeakCall ? kPeakOne : kPeakTwo, 34);
+      MelodyTrack(p, kLeadCh, kLead, tune, 50);
     }));
   }
   // 13, 14: the breakdown: a crash, then a dreamy tune over pads and plucks.
