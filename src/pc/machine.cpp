@@ -69,7 +69,11 @@ void unmap(ProcessMachine& m) {
   if (m.memory) munmap(m.memory, kAddressSpaceMapped);
   if (m.shared) munmap(m.shared, page_round(sizeof(SharedMachine)));
   if (m.fd >= 0) close(m.fd);
-  m = ProcessMachine{};
+  m.fd = -1;
+  m.shared = nullptr;
+  m.memory = nullptr;
+  m.owner = false;
+  m.options = Options{};
   g_memory = nullptr;
 }
 

@@ -45,13 +45,11 @@ std::uint8_t read_input_status() {
     const std::int64_t target = earliest_status(now, g_poll.possible);
     const double speed = machine_speed();
     const auto wall_wait = static_cast<std::int64_t>(static_cast<double>(target - now) / speed);
-    if (wall_wait > 0 && wall_wait <= kMaxSleepNs) {
-      sleep_wall_ns(wall_wait);
-      // The bit a tight loop waits for is never missed, however late the host wakes us: the
-      // read sees the moment the awaited state began (the retrace lasts only 64 us).
+    if (wall_wait > 0) {
+      sleep_wall_ns(std::min(wall_wait, kMaxSleepNs));
+      // The state a tight loop waits for is never missed, however late the host wakes us: the
+      // read sees the moment it began (the retrace lasts only 64 us).
       sample_at = std::min(machine_ns(), target);
-    } else if (wall_wait > 0) {
-      sleep_wall_ns(kMaxSleepNs);
     }
   } else {
     g_poll.possible = 0xF;
