@@ -166,13 +166,15 @@ Sample MakePad(bool minor) {
     }
   }
   add(rootCycles / 2, 0.8);  // the root an octave down gives the pad weight
-  std::vector<double> w(2 * loop);
-  for (int i = 0; i < 2 * loop; ++i) {
-    const double rise = i < loop ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / loop) : 1.0;
+  // A short swell, then the loop; the loop may start anywhere since the body is periodic.
+  constexpr int kAttack = 1400;
+  std::vector<double> w(kAttack + loop);
+  for (int i = 0; i < kAttack + loop; ++i) {
+    const double rise = i < kAttack ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / kAttack) : 1.0;
     w[i] = rise * body[i % loop];
   }
   Sample s = Build(minor ? "pad minor" : "pad major", w, 64);
-  s.loopStart = static_cast<std::uint32_t>(loop);
+  s.loopStart = static_cast<std::uint32_t>(kAttack);
   s.loopLength = static_cast<std::uint32_t>(loop);
   return s;
 }

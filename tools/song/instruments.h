@@ -19,7 +19,7 @@ Sample MakeClosedHat();
 Sample MakeOpenHat();
 Sample MakeCrash();          // a cymbal with a kick under it, for the downbeat of a section
 Sample MakeBass();           // plucked bass, one octave below its note
-Sample MakePad(bool minor);  // a looped, slowly swelling triad on the note
+Sample MakePad(bool minor);  // a looped, gently swelling triad on the note
 Sample MakePluck();          // a short bell-like pluck, one octave above its note
 Sample MakeLead();           // a looped, reedy lead, one octave above its note
 
