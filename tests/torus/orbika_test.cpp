@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "fake_player.h"
+#include "frame_dump.h"
+#include "pc/display.h"
+#include "pc/memory.h"
+#include "pc/random.h"
+#include "render/render.h"
+#include "torus/orbika.h"
+#include "torus/scene.h"
+#include "torus/torus_frame.h"
+
+namespace {
+
+class OrbikaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    torus_test::StartMachine();
+    pc::set_heap_size(65536);  // the program's own request
+    pc::set_random_state(0);
+  }
+  void TearDown() override { pc::test::stop_machine(); }
+
+  static std::array<int, 3> Angles() {
+    return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};
+  }
+};
+
+TEST_F(OrbikaTest, WithoutAPlayerLeavesAtOnce) {
+  std::memset(pc::kVideoMemory.host(), 0x33, 64000);
+  const auto dac = pc::dac();
+  EXPECT_EQ(Orbika::RunOrbika(), 0);
+  EXPECT_EQ(pc::video_mode(), 0x03);
+  EXPECT_EQ(pc::dac(), dac);
+  EXPECT_EQ(std::vector<std::uint8_t>(pc::kVideoMemory.host(), pc::kVideoMemory.host() + 64000),
+            std::vector<std::uint8_t>(64000, 0x33));
+}
+
+// With the song already at 13 one frame is shown; the part sends the player nothing, frees its
+// buffer and is back in text mode.
+TEST_F(OrbikaTest, SongAt13ShowsExactlyOneFrame) {
+  torus_test::FakePlayer player;
+  player.SetSeq(13);
+  EXPECT_EQ(Orbika::RunOrbika(), 0);
+  EXPECT_EQ(Angles(), (std::array<int, 3>{77, 150, 223}));
+  EXPECT_EQ(pc::video_mode(), 0x03);
+  EXPECT_TRUE(player.commands.empty());
+  EXPECT_FALSE(pc::farmalloc(64000).is_null()) << "the frame buffer was not freed";
+}
+
+TEST_F(OrbikaTest, StartUp) {
+  torus_test::FakePlayer player;
+  Orbika::BuildScene();
+  EXPECT_EQ(TorusScene::LastTorusFace, 128);
+  EXPECT_EQ(TorusScene::LastRingFace, 144);
+  EXPECT_EQ(TorusScene::FaceCount, 193);
+  const std::uint32_t after_scene = pc::random_state();
+
+  Orbika::InitDisplay();
+  EXPECT_EQ(pc::video_mode(), 0x13);
+  EXPECT_EQ(Angles(), (std::array<int, 3>{74, 148, 222}));
+  EXPECT_FALSE(TorusFrame::FrameBuffer.is_null());
+
+  // The copper ramp, the greys, 64 random reds drawn red, green, blue right after the
+  // debris, and the mode's default palette above.
+  pc::set_random_state(after_scene);
+  std::array<std::uint8_t, 768> expected = pc::default_vga_palette();
+  for (int i = 0; i < 64; ++i) {
+    const std::array<int, 3> copper = {i * 56 / 64, i * 33 / 64, i * 23 / 64};
+    for (int c = 0; c < 3; ++c) {
+      expected[3 * i + c] = static_cast<std::uint8_t>(copper[c]);
+      expected[3 * (64 + i) + c] = static_cast<std::uint8_t>(i / 2 + 31);
+    }
+  }
+  for (int i = 128; i < 192; ++i) {
+    expected[3 * i + 0] = static_cast<std::uint8_t>(pc::Random(31) + 31);
+    expected[3 * i + 1] = static_cast<std::uint8_t>(pc::Random(31));
+    expected[3 * i + 2] = static_cast<std::uint8_t>(pc::Random(8) + 8);
+  }
+  EXPECT_EQ(pc::dac(), expected);
+  EXPECT_EQ(pc::random_state(), [] {
+    // 490 debris draws and 192 palette draws.
+    pc::set_random_state(0);
+    for (int i = 0; i < 490 + 192; ++i) pc::Random(2);
+    return pc::random_state();
+  }());
+}
+
+// Frame n uses (74 + 3n, 148 + 2n, 222 + n) mod 512; each frame makes 49 colour draws.
+TEST_F(OrbikaTest, FramesStepTheAnglesAndDrawDebrisColours) {
+  torus_test::FakePlayer player;
+  Orbika::BuildScene();
+  Orbika::InitDisplay();
+  for (int n = 0; n < 300; ++n) {
+    ASSERT_EQ(Angles(),
+              (std::array<int, 3>{(74 + 3 * n) % 512, (148 + 2 * n) % 512, (222 + n) % 512}))
+        << "frame " << n;
+    const std::uint32_t before = pc::random_state();
+    Orbika::DrawFrame();
+    const std::uint32_t after = pc::random_state();
+    pc::set_random_state(before);
+    for (int i = 0; i < 49; ++i) pc::Random(193);
+    ASSERT_EQ(pc::random_state(), after) << "frame " << n;
+  }
+}
+
+// Whole frames, looked at as pictures and then kept as fingerprints.
+TEST_F(OrbikaTest, FrameFingerprints) {
+  torus_test::FakePlayer player;
+  Orbika::BuildScene();
+  Orbika::InitDisplay();
+  Orbika::DrawFrame();
+  torus_test::DumpScreen("orbika-frame0");
+  EXPECT_EQ(torus_test::ScreenHash(), 0xecaebe81a9e250acull)
+      << std::hex << torus_test::ScreenHash();
+  for (int n = 1; n < 100; ++n) Orbika::DrawFrame();
+  torus_test::DumpScreen("orbika-frame99");
+  EXPECT_EQ(torus_test::ScreenHash(), 0x91d732363a8257dcull)
+      << std::hex << torus_test::ScreenHash();
+}
+
+TEST_F(OrbikaTest, NoRoomForTheFrameBufferEndsWith203) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        pc::set_heap_size(1000);
+        Orbika::InitDisplay();
+      },
+      ::testing::ExitedWithCode(203), "Runtime error 203");
+}
+
+}  // namespace
