@@ -128,7 +128,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   }
 
   std::unique_ptr<Presenter> presenter;
-  bool presenter_tried = options().headless;
+  bool presenter_tried = options().headless || !display_available();
   auto image = std::make_unique<ScreenImage>();
   std::optional<int> child_status;
   std::int64_t last_present_wall = 0;

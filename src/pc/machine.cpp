@@ -85,13 +85,13 @@ std::string lower_program_name(const char* argv0) {
   return name;
 }
 
+}  // namespace
+
 bool display_available() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
-
-}  // namespace
 
 ProcessMachine& machine() {
   return g_machine;
@@ -196,9 +196,9 @@ void switch_off() {
 }
 
 void create_machine(const Options& opts, const std::string& name) {
-  Options o = opts;
-  if (!o.headless && !display_available()) o.headless = true;
-  create_shared(o);
+  // Without a display the host simply opens no window; `headless` keeps the user's choice,
+  // which also decides whether the player opens an audio device.
+  create_shared(opts);
   machine().program_name = name;
   publish_machine();
   register_process();
@@ -227,7 +227,6 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
     std::exit(app.exit(e));
   }
   const bool show_window = !setup.text_only && !opts.headless && display_available();
-  if (!show_window) opts.headless = true;
   create_shared(opts);
   publish_machine();
   if (!show_window) {

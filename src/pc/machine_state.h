@@ -88,6 +88,9 @@ void futex_wake_all(std::atomic<std::uint32_t>& word);
 // Sleeps until the machine clock reaches virtual_ns; false if the machine was switched off.
 bool sleep_until_machine_ns_unless_off(std::int64_t virtual_ns);
 
+// Whether there is a display to open a window on.
+bool display_available();
+
 // Host monotonic clock in ns.
 std::int64_t wall_ns();
 // Sleep for a wall-clock duration (short ones are spun with yields).
