@@ -1,0 +1,96 @@
+// The bramblix program itself, run headless and fast in a directory of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_mod.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BramblixRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("bramblix-run-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(PLAYER_PROBE, dir_ / "probe.exe");
+    player_test::TestMod mod(2, {0, 1, 0});
+    mod.set_speed(3);
+    mod.cell(1, 40, 2) = player_test::Cell{0, 0, 0x8, 0x05};
+    write("song.mod", mod.bytes());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  template <class Bytes>
+  void write(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  // Runs bramblix in the directory; returns its exit status and keeps its standard error.
+  int run(const std::string& args = "") {
+    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u " +
+                                "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER +
+                                "' --headless --speed 20 " + args + " 2>stderr.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(dir_ / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    stderr_ = text.str();
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  fs::path dir_;
+  std::string stderr_;
+};
+
+const std::string kGoodVto =
+    "/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n/v:64\r\n\r\n"
+    "  SONG.MOD  /sh:PROBE.EXE\r\n";
+
+TEST_F(BramblixRun, PlaysTheSongForItsChildAndExitsWithTheChildsStatus) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  EXPECT_EQ(run(), 42) << stderr_;
+  EXPECT_TRUE(fs::exists(dir_ / "probe-started"));
+}
+
+TEST_F(BramblixRun, AMalformedOptionsFileIsRefusedAndNothingStarts) {
+  write("BRAMBLIX.VTO", std::string("/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n"
+                                    "/v:loud\r\n\r\n  SONG.MOD  /sh:PROBE.EXE\r\n"));
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(stderr_.find("line 6"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
+}
+
+TEST_F(BramblixRun, AMissingSongOrProgramIsOneClearLine) {
+  write("BRAMBLIX.VTO", std::string("/v:64\r\n  NOSUCH.MOD  /sh:PROBE.EXE\r\n"));
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(stderr_.find("NOSUCH.MOD"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+
+  write("BRAMBLIX.VTO", kGoodVto);
+  EXPECT_NE(run("MISSING.EXE"), 0);
+  EXPECT_NE(stderr_.find("MISSING.EXE"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+}
+
+TEST_F(BramblixRun, WithoutAnOptionsFileTheDefaultsAreNoticed) {
+  // The defaults name ASTRELLC.MOD and RUNDALE.EXE; neither is here, so after the notice the
+  // player stops at the missing song.
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(stderr_.find("BRAMBLIX.VTO"), std::string::npos) << stderr_;
+  EXPECT_NE(stderr_.find("ASTRELLC.MOD"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 2) << stderr_;
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The player's logic on the machine clock, with small modules made here: the record follows
+// the song tick by tick, jumps land where asked, markers set their semaphores without a sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "pc/shared.h"
+#include "player_core.h"
+#include "stream_driver.h"
+#include "test_mod.h"
+
+namespace player {
+namespace {
+
+using player_test::Cell;
+using player_test::TestMod;
+
+constexpr int kRate = 22050;
+constexpr std::int64_t kTickNs = 20'000'000;  // one tick at the default 125 BPM
+
+class PlayerCoreTest : public ::testing::Test {
+ protected:
+  void load(const TestMod& mod) {
+    bytes_ = mod.bytes();
+    std::string why;
+    song_ = Song::load(bytes_, kRate, true, why);
+    ASSERT_TRUE(song_) << why;
+    // Placed so that tickCounter (offset 293) is 4-byte aligned, as in the resident area.
+    record_ = reinterpret_cast<TDVTInfo*>(storage_ + 3);
+    record_->soundVolume = 80;
+    core_ = std::make_unique<PlayerCore>(*song_, record_);
+  }
+  // The clock stands `ns` after the stream began.
+  void at(std::int64_t ns) { step_on_clock(*core_, kRate, ns); }
+  void at_tick(int k) { at(k * kTickNs); }
+
+  std::uint32_t ticks() const { return pc::shared_load32(&record_->tickCounter); }
+  int seq() const { return record_->seq; }
+  int pos() const { return record_->pos; }
+
+  alignas(16) std::uint8_t storage_[sizeof(TDVTInfo) + 16]{};
+  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<Song> song_;
+  TDVTInfo* record_ = nullptr;
+  std::unique_ptr<PlayerCore> core_;
+};
+
+TEST_F(PlayerCoreTest, RecordFollowsTheHeardTickWithSpeedTicksPerRowAndLoops) {
+  TestMod mod(2, {0, 1});
+  mod.set_speed(3);
+  load(mod);
+  core_->command(3);
+  for (int k : {0, 1, 2, 3, 10, 191, 192, 200, 383, 384, 390}) {
+    at_tick(k);
+    EXPECT_EQ(ticks(), static_cast<std::uint32_t>(k + 1)) << "tick " << k;
+    EXPECT_EQ(pos(), (k / 3) % 64) << "tick " << k;
+    EXPECT_EQ(seq(), (k / 192) % 2) << "tick " << k;  // past the last order the song loops
+  }
+  at(390 * kTickNs + kTickNs / 2);  // half way through a tick: nothing new is heard
+  EXPECT_EQ(ticks(), 391u);
+}
+
+TEST_F(PlayerCoreTest, StoppedUntilCommandedThenResumeAndRestart) {
+  TestMod mod(2, {0, 1});
+  mod.set_speed(3);
+  load(mod);
+  at_tick(50);
+  EXPECT_EQ(ticks(), 0u);
+  core_->command(2);  // the start waits' poll starts nothing
+  at_tick(60);
+  EXPECT_EQ(ticks(), 0u);
+  core_->command(0);  // starts from the song's start, now
+  at_tick(60);
+  EXPECT_EQ(ticks(), 1u);
+  at_tick(66);
+  EXPECT_EQ(ticks(), 7u);
+  EXPECT_EQ(pos(), 2);
+  core_->command(0);  // resume while playing: no change
+  core_->command(2);
+  core_->command(3);  // from the start again
+  at_tick(67);
+  EXPECT_EQ(ticks(), 8u);
+  EXPECT_EQ(pos(), 0);
+  EXPECT_EQ(seq(), 0);
+}
+
+TEST_F(PlayerCoreTest, JumpLandsWhereAskedAndIsCleared) {
+  TestMod mod(2, {0, 1, 0});
+  mod.set_speed(3);
+  load(mod);
+  core_->command(3);
+  at_tick(5);
+  record_->jumpPosSeq = 1;
+  record_->jumpPosNote = 10;
+  pc::shared_store8(&record_->jumpNewPos, 1);
+  at_tick(6);
+  EXPECT_EQ(record_->jumpNewPos, 0);
+  EXPECT_EQ(seq(), 1);
+  EXPECT_EQ(pos(), 10);
+  at_tick(9);
+  EXPECT_EQ(pos(), 11);
+  // A target past the song's end is dropped; the flag is still cleared and the song goes on.
+  record_->jumpPosSeq = 9;
+  pc::shared_store8(&record_->jumpNewPos, 1);
+  at_tick(12);
+  EXPECT_EQ(record_->jumpNewPos, 0);
+  EXPECT_EQ(seq(), 1);
+  EXPECT_EQ(pos(), 12);
+}
+
+TEST_F(PlayerCoreTest, MarkerRowSetsItsSemaphoreWhenHeard) {
+  TestMod mod(2, {0, 1});
+  mod.set_speed(2);
+  mod.cell(1, 5, 2) = Cell{0, 0, 0x8, 0x21};
+  load(mod);
+  core_->command(3);
+  const int marker_tick = (64 + 5) * 2;
+  at_tick(marker_tick - 1);
+  EXPECT_EQ(record_->semaphores[0x21], 0);
+  at_tick(marker_tick);
+  EXPECT_EQ(record_->semaphores[0x21], 1);
+  EXPECT_EQ(std::count(std::begin(record_->semaphores), std::end(record_->semaphores), 0), 255);
+}
+
+std::vector<std::int16_t> render(const TestMod& mod, int ticks) {
+  const auto bytes = mod.bytes();
+  std::string why;
+  auto song = Song::load(bytes, kRate, true, why);
+  std::vector<std::int16_t> out;
+  for (int i = 0; i < ticks; ++i) {
+    const auto t = song->render_tick();
+    out.insert(out.end(), t.samples.begin(), t.samples.end());
+  }
+  return out;
+}
+
+TEST(Song, MarkersNeverChangeTheSound) {
+  TestMod plain(1, {0});
+  TestMod marked(1, {0});
+  for (int row = 0; row < 64; row += 4) {
+    marked.cell(0, row, 0).effect = 0x8;  // also on the channel playing the notes
+    marked.cell(0, row, 0).param = static_cast<std::uint8_t>(row);
+    marked.cell(0, row + 1, 1) = Cell{0, 0, 0x8, 0xFF};
+  }
+  const auto a = render(plain, 200);
+  ASSERT_GT(*std::max_element(a.begin(), a.end()), 0);
+  EXPECT_EQ(render(marked, 200), a);
+}
+
+TEST_F(PlayerCoreTest, SoundVolumeIsTheLiveMasterVolume) {
+  load(TestMod(1, {0}));
+  core_->command(3);
+  const auto peak_of_next_ticks = [this](std::uint8_t volume) {
+    pc::shared_store8(&record_->soundVolume, volume);
+    core_->service();
+    std::vector<std::int16_t> out;
+    core_->mix_until(core_->mixed_end() + 4 * 441, &out);
+    out.erase(out.begin(), out.begin() + 2 * 441 * 2);  // past any volume ramp
+    int peak = 0;
+    for (std::int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+  };
+  const int full = peak_of_next_ticks(100);
+  EXPECT_GT(full, 0);
+  EXPECT_EQ(peak_of_next_ticks(0), 0);
+  EXPECT_EQ(peak_of_next_ticks(255), full);  // 100 and above: full volume
+  EXPECT_LT(peak_of_next_ticks(50), full);
+}
+
+}  // namespace
+}  // namespace player
