@@ -79,10 +79,12 @@ TEST(PictureTitles, LetterPixelsLandBottomUp) {
 }
 
 TEST(PictureHalves, EachHalfOfTheFadePictureStandsAlone) {
-  // The fade part shows rows 0-99 and rows 100-199 on their own: each half carries a full
-  // picture, and no colour entry is shared, so neither half needs the other.
+  // The fade part shows rows 0-99 and rows 100-199 on their own, the other half cleared to
+  // entry 0: that entry is black, each half carries a full picture, and no colour entry is
+  // shared, so neither half needs the other.
   const auto b = ReadBytes(ShowFile("caldur.bmp"));
   ASSERT_EQ(b.size(), 65078u);
+  EXPECT_EQ(b[54] | b[55] | b[56], 0);
   std::set<int> upper;
   std::set<int> lower;
   for (int y = 0; y < 200; ++y) {

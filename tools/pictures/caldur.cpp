@@ -11,7 +11,7 @@
 namespace pictures {
 namespace {
 
-// Upper half: 0..15 stars, 16..55 the planet, 56..79 the rings, 80..87 the moon,
+// Upper half: 0..15 stars (0 black), 16..55 the planet, 56..79 the rings, 80..87 the moon,
 // 88..103 faint space dust.
 constexpr int kStars = 0;
 constexpr int kPlanet = 16;
@@ -31,7 +31,8 @@ constexpr int kHalf = 100;
 constexpr int kHorizon = 124;
 
 void Palette(Picture& p) {
-  Ramp(p, kStars, 16, {6, 8, 16}, {63, 63, 63});
+  // Entry 0 stays black: the fade part clears the hidden half of the screen with it.
+  Ramp(p, kStars, 16, {0, 0, 0}, {63, 63, 63});
   Ramp(p, kPlanet, 20, {3, 1, 2}, {40, 22, 12});
   Ramp(p, kPlanet + 20, 20, {40, 22, 12}, {63, 54, 38});
   Ramp(p, kRings, 24, {10, 10, 14}, {58, 54, 46});
