@@ -1,0 +1,16 @@
+// An in-process machine for each test: memory, BIOS, ports and clock as a program sees them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "pc/machine.h"
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Options options;  // (the header's default argument trips -Wmissing-field-initializers)
+    options.headless = true;
+    pc::test::start_machine(options);
+  }
+  void TearDown() override { pc::test::stop_machine(); }
+};
