@@ -2,7 +2,9 @@
 // step per pixel toward the short edge's, written through a segment with wrapping offsets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "pc/fixed_width.h"
 
@@ -18,6 +20,43 @@ inline void StepShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int3
   }
 }
 
+// Byte ramps for copying: kAscending[i] = i mod 256, kDescending[i] = 255 - i mod 256.
+struct TRampTables {
+  std::uint8_t ascending[512];
+  std::uint8_t descending[512];
+  constexpr TRampTables() : ascending(), descending() {
+    for (int i = 0; i < 512; ++i) {
+      ascending[i] = static_cast<std::uint8_t>(i & 0xFF);
+      descending[i] = static_cast<std::uint8_t>(255 - (i & 0xFF));
+    }
+  }
+};
+inline constexpr TRampTables kRamps{};
+
+// count bytes alternating first, second, first, ... in whole 8-byte words (little-endian);
+// the last word overlaps the one before it with the phase that its offset needs.
+inline void WriteAlternating(std::uint8_t* p, std::int32_t count, std::uint8_t first,
+                             std::uint8_t second) {
+  const std::uint64_t pair = first | static_cast<std::uint64_t>(second) << 8;
+  const std::uint64_t even = pair * 0x0001000100010001ull;
+  const std::uint64_t phase[2] = {even, (even << 8) | (even >> 56)};
+  if (count >= 8) {
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8) std::memcpy(p + i, &phase[0], 8);
+    if (i < count) std::memcpy(p + count - 8, &phase[(count - 8) & 1], 8);
+    return;
+  }
+  if (count >= 4) {
+    std::memcpy(p, &phase[0], 4);
+    std::memcpy(p + count - 4, &phase[(count - 4) & 1], 4);
+  } else if (count >= 2) {
+    std::memcpy(p, &phase[0], 2);
+    std::memcpy(p + count - 2, &phase[(count - 2) & 1], 2);
+  } else if (count == 1) {
+    p[0] = first;
+  }
+}
+
 // The same span in closed form: a ramp of |t - v| pixels that ends on t, then t - 1, t,
 // t - 1, ... for the rest.
 inline void WriteShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int32_t count,
@@ -27,17 +66,20 @@ inline void WriteShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int
     return;
   }
   std::uint8_t* p = segment + offset;
-  const std::int32_t step = v < t ? 1 : -1;
-  std::int32_t ramp = (static_cast<std::int32_t>(t) - v) * step;
+  const std::int32_t difference = static_cast<std::int32_t>(t) - v;
+  std::int32_t ramp = difference >= 0 ? difference : -difference;
   if (ramp > count) ramp = count;
-  std::int32_t shade = v;
-  for (std::int32_t i = 0; i < ramp; ++i) {
-    shade += step;
-    p[i] = static_cast<std::uint8_t>(shade);
+  if (ramp > 256) {
+    StepShadeSpan(segment, offset, count, v, t);
+    return;
   }
-  const auto below = static_cast<std::uint8_t>(t - 1);
-  const auto at = static_cast<std::uint8_t>(t);
-  for (std::int32_t i = ramp; i < count; ++i) p[i] = ((i - ramp) & 1) ? at : below;
+  if (difference > 0) {
+    std::memcpy(p, kRamps.ascending + ((v + 1) & 0xFF), static_cast<std::size_t>(ramp));
+  } else {
+    std::memcpy(p, kRamps.descending + (255 - ((v - 1) & 0xFF)), static_cast<std::size_t>(ramp));
+  }
+  WriteAlternating(p + ramp, count - ramp, static_cast<std::uint8_t>(t - 1),
+                   static_cast<std::uint8_t>(t));
 }
 
 }  // namespace Renderer
