@@ -5,7 +5,6 @@
 
 #include "loader/answers.h"
 #include "loader/options_text.h"
-#include "loader/replace_file.h"
 #include "loader/runtime_error.h"
 #include "pc/console.h"
 #include "pc/dos.h"
@@ -78,8 +77,8 @@ int RunLoader() {
 
   // An existing options file in any case of its name is the one replaced.
   const std::string name = pc::dos::find_file(kOptionsFileName).value_or(kOptionsFileName);
-  const FileResult result =
-      ReplaceFile(name, MakeOptionsText(Card, PortAnswer, IrqAnswer, DmaAnswer));
+  const pc::dos::ReplaceResult result =
+      pc::dos::replace_file(name, MakeOptionsText(Card, PortAnswer, IrqAnswer, DmaAnswer));
   if (result.error != 0) {
     ReportRuntimeError(result.error, result.reason);
     return result.error;

@@ -2,6 +2,7 @@
 #include "pc/machine.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -103,7 +104,15 @@ bool machine_up() {
 void create_shared(const Options& options) {
   int fd = memfd_create("bramblix-machine", 0);
   if (fd < 0) fail("cannot create the machine's shared memory");
-  if (ftruncate(fd, static_cast<off_t>(kObjectBytes)) != 0) fail("cannot size the shared memory");
+  // A file-size limit smaller than the machine must not kill the program with SIGXFSZ: sizing
+  // the memory object then simply fails, and the program is told why.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  const int sized = ftruncate(fd, static_cast<off_t>(kObjectBytes));
+  sigaction(SIGXFSZ, &previous, nullptr);
+  if (sized != 0) fail("cannot size the shared memory");
   g_machine.fd = fd;
   g_machine.owner = true;
   map_state(g_machine);

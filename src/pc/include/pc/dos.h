@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pc::dos {
 
@@ -16,6 +17,20 @@ std::optional<std::string> find_file(const std::string& name);
 // fopen of the file found by find_file; a file opened for writing that does not exist yet is
 // created under `name` as given. Returns nullptr (errno set) when it cannot be opened.
 std::FILE* open_file(const std::string& name, const char* mode);
+
+// Replaces the plain file `name` in the current directory with `bytes`, through a temporary
+// file in the same directory that is flushed and then renamed over the old one: a failure at any
+// step leaves the earlier file as it was (or no file) and no temporary file behind. A failed
+// create gives the DOS error code for it (2 file not found, 3 path not found, 4 too many open
+// files, 5 access denied); a failed write, flush or rename gives 101 (disk write error). A
+// file-size limit arrives as such an error, not as a signal.
+struct ReplaceResult {
+  int error = 0;       // 0, or the DOS error code
+  std::string reason;  // what the host said, for an error report
+};
+ReplaceResult replace_file(const std::string& name, std::string_view bytes);
+// The DOS error code of a failed create for a host error number.
+int dos_create_error(int host_error);
 
 // Runs the program found by find_file as a child, with an empty argument list and the inherited
 // environment (which carries the machine), and waits for it to end. Returns its exit status,

@@ -1,4 +1,6 @@
-#include "loader/replace_file.h"
+// Writing a file without ever damaging the one it replaces: the DOS create, write and close of
+// a whole file, done through a temporary file that is flushed and renamed over the old one.
+#include "pc/dos.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,23 +11,23 @@
 #include <cstdio>
 #include <cstring>
 
-namespace loader {
+namespace pc::dos {
 
 namespace {
 
 constexpr int kDiskWriteError = 101;
 
-FileResult Failure(int error, const std::string& what, int host_error) {
+ReplaceResult Failure(int error, const std::string& what, int host_error) {
   return {error, what + ": " + std::strerror(host_error)};
 }
 
 // Opens an existing target for writing, as the DOS create would, but without truncating it:
 // a directory or a file we may not write is refused here, before anything has been written.
 // Returns the permission bits of the file to keep, or -1 when there is none.
-int ProbeTarget(const std::string& name, FileResult& result) {
+int ProbeTarget(const std::string& name, ReplaceResult& result) {
   const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) result = Failure(DosCreateError(errno), name, errno);
+    if (errno != ENOENT) result = Failure(dos_create_error(errno), name, errno);
     return -1;
   }
   struct stat status {};
@@ -59,7 +61,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-int DosCreateError(int host_error) {
+int dos_create_error(int host_error) {
   switch (host_error) {
     case ENOENT:
       return 2;  // file not found
@@ -73,17 +75,17 @@ int DosCreateError(int host_error) {
   }
 }
 
-FileResult ReplaceFile(const std::string& name, std::string_view bytes) {
+ReplaceResult replace_file(const std::string& name, std::string_view bytes) {
   // A file-size limit then ends the write with an error (EFBIG) instead of the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  FileResult result;
+  ReplaceResult result;
   const int mode = ProbeTarget(name, result);
   if (result.error != 0) return result;
 
   std::string temporary;
   const int fd = CreateTemporary(name, mode, temporary);
-  if (fd < 0) return Failure(DosCreateError(errno), name, errno);
+  if (fd < 0) return Failure(dos_create_error(errno), name, errno);
   if (mode >= 0) fchmod(fd, static_cast<mode_t>(mode));  // as the file it replaces, if allowed
 
   const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
@@ -108,4 +110,4 @@ FileResult ReplaceFile(const std::string& name, std::string_view bytes) {
   return result;
 }
 
-}  // namespace loader
+}  // namespace pc::dos
