@@ -39,9 +39,9 @@ std::unique_ptr<AudioOutput> AudioOutput::open(int rate, int channels, std::stri
     why = SDL_GetError();
     return nullptr;
   }
-  // A buffer of about 10 ms keeps the uncertainty of what is heard well inside a display frame.
+  // A buffer of about 5 ms keeps the uncertainty of what is heard well inside a display frame.
   Uint16 frames = 64;
-  while (frames < rate / 100) frames = static_cast<Uint16>(frames * 2);
+  while (frames < rate / 200) frames = static_cast<Uint16>(frames * 2);
   SDL_AudioSpec want{};
   want.freq = rate;
   want.format = AUDIO_S16SYS;

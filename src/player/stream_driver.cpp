@@ -43,7 +43,7 @@ void StreamDriver::stop() {
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
-  const std::int64_t start_ns = pc::machine_ns();
+  const std::int64_t start_ns = audio_ ? 0 : pc::machine_ns();
   std::vector<std::int16_t> scratch;
   while (!stopping_) {
     {
@@ -55,7 +55,7 @@ void StreamDriver::run() {
       }
     }
     // Often enough that a tick is published within a couple of milliseconds of being heard.
-    std::this_thread::sleep_for(audio_ ? 2ms : 1ms);
+    std::this_thread::sleep_for(1ms);
   }
 }
 

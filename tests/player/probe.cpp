@@ -2,6 +2,7 @@
 // follows it, asks for a jump, waits for a marker, and ends with exit code 42 when all of that
 // worked (another code says which step failed).
 #include <cstdio>
+#include <cstdlib>
 
 #include "pc/machine.h"
 #include "pc/shared.h"
@@ -47,5 +48,9 @@ int main(int argc, char** argv) {
   std::uint8_t seq = 0, pos = 0;
   TorusDVT::DVT_GetSongPos(seq, pos);
   if (seq != 1 || pos < 40) return 15;
+  // For measurements: stay a while with the song playing.
+  if (const char* hold = std::getenv("PROBE_HOLD_MS")) {
+    pc::delay(static_cast<std::uint16_t>(std::atoi(hold)));
+  }
   return 42;
 }
