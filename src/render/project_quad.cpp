@@ -1,4 +1,5 @@
 #include "pc/fixed_width.h"
+#include "perspective_divide.h"
 #include "render/faces.h"
 #include "render/rotation.h"
 #include "render/trig_tables.h"
@@ -17,8 +18,8 @@ void ProjectVertex(const TRotation& r, TScreenQuad& q, int i, std::int16_t x, st
   Rotate(r, x, y, z);
   // z lies in -128..127, so the divisor is 42..297 and never zero.
   const std::int32_t depth = static_cast<std::int32_t>(z) + ViewDistance;
-  q.screenX[i] = pc::wrap16(static_cast<std::int32_t>(x) * 128 / depth + 160);
-  q.screenY[i] = pc::wrap16(static_cast<std::int32_t>(y) * 128 / depth + 100);
+  q.screenX[i] = pc::wrap16(PerspectiveDivide(static_cast<std::int32_t>(x) * 128, depth) + 160);
+  q.screenY[i] = pc::wrap16(PerspectiveDivide(static_cast<std::int32_t>(y) * 128, depth) + 100);
   q.vertexDepth[i] = z;
 }
 

@@ -57,6 +57,24 @@ inline void WriteAlternating(std::uint8_t* p, std::int32_t count, std::uint8_t f
   }
 }
 
+// n bytes from src to dst in whole words, the last word overlapping the one before it; both
+// ranges hold at least n bytes.
+inline void CopyBytes(std::uint8_t* dst, const std::uint8_t* src, std::int32_t n) {
+  if (n >= 8) {
+    std::int32_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8);
+    if (i < n) std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(dst, src, 2);
+    std::memcpy(dst + n - 2, src + n - 2, 2);
+  } else if (n == 1) {
+    dst[0] = src[0];
+  }
+}
+
 // The same span in closed form: a ramp of |t - v| pixels that ends on t, then t - 1, t,
 // t - 1, ... for the rest.
 inline void WriteShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int32_t count,
@@ -74,9 +92,9 @@ inline void WriteShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int
     return;
   }
   if (difference > 0) {
-    std::memcpy(p, kRamps.ascending + ((v + 1) & 0xFF), static_cast<std::size_t>(ramp));
+    CopyBytes(p, kRamps.ascending + ((v + 1) & 0xFF), ramp);
   } else {
-    std::memcpy(p, kRamps.descending + (255 - ((v - 1) & 0xFF)), static_cast<std::size_t>(ramp));
+    CopyBytes(p, kRamps.descending + (255 - ((v - 1) & 0xFF)), ramp);
   }
   WriteAlternating(p + ramp, count - ramp, static_cast<std::uint8_t>(t - 1),
                    static_cast<std::uint8_t>(t));

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "perspective_divide.h"
 #include "render/faces.h"
 
 namespace {
@@ -124,6 +125,20 @@ TEST(StepAngles, WrapsBothWays) {
 
 TEST(ViewDistance, StartsAt170) {
   EXPECT_EQ(Renderer::ViewDistance, 170);
+}
+
+}  // namespace
+
+namespace {
+
+// The reciprocal division against the division itself, for every divisor and dividend the
+// projection can meet (and a few it falls back on).
+TEST(PerspectiveDivide, ExactForEveryProjection) {
+  for (int32_t q = 1; q <= 320; ++q) {
+    for (int32_t a = -16500; a <= 16500; ++a) {
+      ASSERT_EQ(Renderer::PerspectiveDivide(a, q), a / q) << a << " div " << q;
+    }
+  }
 }
 
 }  // namespace
