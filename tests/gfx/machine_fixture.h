@@ -7,10 +7,15 @@
 
 class MachineTest : public ::testing::Test {
  protected:
+  explicit MachineTest(double speed = 1.0) : speed_(speed) {}
   void SetUp() override {
     pc::Options options;  // (the header's default argument trips -Wmissing-field-initializers)
     options.headless = true;
+    options.speed = speed_;
     pc::test::start_machine(options);
   }
   void TearDown() override { pc::test::stop_machine(); }
+
+ private:
+  double speed_;
 };
