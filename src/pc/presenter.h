@@ -12,16 +12,31 @@ namespace pc {
 
 // What the display shows in one frame: the mode 13h screen and the DAC, or nothing (text mode).
 struct ScreenImage {
-  bool graphics = false;                    // mode 13h; otherwise the window shows black
+  bool graphics = false;                     // mode 13h; otherwise the window shows black
   std::array<std::uint8_t, 64000> pixels{};  // colour indices, row 0 at the top
   std::array<std::uint8_t, 768> dac{};       // 6-bit red, green, blue per entry
 };
 
 // What the user did in the window since the last poll.
 struct PresenterInput {
-  bool quit = false;      // window closed or Esc pressed: switch the machine off
-  int keys_pressed = 0;   // other keys pressed (they go to the programs' keyboard)
+  bool quit = false;     // window closed or Esc pressed: switch the machine off
+  int keys_pressed = 0;  // other keys pressed (they go to the programs' keyboard)
 };
+
+// Where the picture goes in a window's drawable area of `output_width` x `output_height` pixels:
+// the largest 4:3 rectangle, centred (black bars around it), and the whole factors of the sharp
+// first step, which scales 320 x 200 up to (320 * scale_x) x (200 * scale_y) nearest-neighbour,
+// the largest that fits in the rectangle (at least 1), before the smooth scale to the rectangle.
+struct Letterbox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int scale_x = 1;
+  int scale_y = 1;
+  friend bool operator==(const Letterbox&, const Letterbox&) = default;
+};
+Letterbox letterbox(int output_width, int output_height);
 
 class Presenter {
  public:

@@ -1,0 +1,179 @@
+// The window under a real X server (Xvfb): keys as the machine sees them, the F12 screenshot.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "png_image.h"
+#include "presenter.h"
+
+// Leaks that are not ours: libdbus (opened by SDL's video for the desktop's services) keeps
+// allocations to the end of the process, and Mesa's DRI driver loses a few bytes per X
+// connection. The driver is unloaded when SDL closes the display, which would leave its frames
+// unnamed, so the fixture pins every DRI driver it finds loaded (see pin_dri_drivers).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:_dri.so\n";
+}
+
+namespace {
+
+void pin_dri_drivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        std::string_view name = info->dlpi_name;
+        if (name.ends_with("_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+// SDL's process-wide state (its D-Bus connection) goes only with SDL_Quit, which the presenter
+// leaves to the process since other parts may use SDL too.
+class SdlProcess : public ::testing::Environment {
+ public:
+  void TearDown() override { SDL_Quit(); }
+};
+const auto* const sdl_process = ::testing::AddGlobalTestEnvironment(new SdlProcess);
+
+// Runs each test in a fresh empty directory, where the screenshots go.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ =
+        std::filesystem::temp_directory_path() / ("pc-window-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    std::string why;
+    presenter_ = pc::Presenter::open("bramblix test", why);
+    ASSERT_NE(presenter_, nullptr) << why;
+    pin_dri_drivers();
+  }
+  void TearDown() override {
+    presenter_.reset();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  // Puts a key press into the window's event queue, as the X server would.
+  static void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  // The presenter's window (the only one of this process).
+  static SDL_Window* the_window() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 256 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+  }
+
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+  std::unique_ptr<pc::Presenter> presenter_;
+};
+
+TEST_F(Window, F12WritesTheLastImageToTheFirstFreeName) {
+  auto image = std::make_unique<pc::ScreenImage>();
+  image->graphics = true;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) image->pixels[y * 320 + x] = static_cast<std::uint8_t>(x ^ y);
+  }
+  for (int i = 0; i < 768; ++i) image->dac[i] = static_cast<std::uint8_t>((i * 11) % 64);
+  presenter_->show(*image);
+  std::FILE* taken = std::fopen("bramblix-0000.png", "wb");  // someone else's file
+  ASSERT_NE(taken, nullptr);
+  std::fclose(taken);
+
+  press(SDLK_F12);
+  pc::PresenterInput input = presenter_->poll();
+  EXPECT_FALSE(input.quit);
+  EXPECT_EQ(input.keys_pressed, 0);  // F12 is the window's own key
+
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> palette8{};
+  ASSERT_TRUE(pc::read_indexed_png("bramblix-0001.png", pixels, palette8));
+  EXPECT_EQ(pixels, image->pixels);
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(palette8[i] >> 2, image->dac[i]) << "at " << i;
+  EXPECT_EQ(std::filesystem::file_size("bramblix-0000.png"), 0u);  // left alone
+}
+
+TEST_F(Window, KeysCountQuitAndFullScreen) {
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    Uint16 modifiers;
+    Uint8 repeat;
+    int keys_pressed;
+    bool quit;
+    bool full_screen;  // afterwards
+  };
+  const Case cases[] = {
+      {"a letter", SDLK_a, KMOD_NONE, 0, 1, false, false},
+      {"a held letter repeating", SDLK_a, KMOD_NONE, 1, 1, false, false},
+      {"shift alone", SDLK_LSHIFT, KMOD_NONE, 0, 0, false, false},
+      {"Enter", SDLK_RETURN, KMOD_NONE, 0, 1, false, false},
+      {"Alt+Enter", SDLK_RETURN, KMOD_LALT, 0, 0, false, true},
+      {"Alt+Enter held", SDLK_RETURN, KMOD_LALT, 1, 0, false, true},
+      {"F11", SDLK_F11, KMOD_NONE, 0, 0, false, false},
+      {"F11 again", SDLK_F11, KMOD_NONE, 0, 0, false, true},
+      {"Esc", SDLK_ESCAPE, KMOD_NONE, 0, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    press(c.key, c.modifiers, c.repeat);
+    pc::PresenterInput input = presenter_->poll();
+    EXPECT_EQ(input.keys_pressed, c.keys_pressed) << c.what;
+    EXPECT_EQ(input.quit, c.quit) << c.what;
+    bool full = (SDL_GetWindowFlags(the_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    EXPECT_EQ(full, c.full_screen) << c.what;
+  }
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  EXPECT_TRUE(presenter_->poll().quit);
+}
+
+TEST_F(Window, ShowsTextModeAndSurvivesResizing) {
+  SDL_Window* window = the_window();
+  ASSERT_NE(window, nullptr);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 960);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "bramblix test");
+
+  auto image = std::make_unique<pc::ScreenImage>();
+  image->graphics = true;
+  image->pixels.fill(15);
+  image->dac.fill(63);
+  for (auto [w, h] : {std::pair{640, 400}, std::pair{300, 200}, std::pair{1920, 1080}}) {
+    SDL_SetWindowSize(window, w, h);
+    presenter_->poll();
+    presenter_->show(*image);
+  }
+  presenter_->show(pc::ScreenImage{});  // text mode: a black window, and a black screenshot
+  press(SDLK_F12);
+  presenter_->poll();
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> palette8{};
+  ASSERT_TRUE(pc::read_indexed_png("bramblix-0000.png", pixels, palette8));
+  EXPECT_EQ(pixels, (std::array<std::uint8_t, 64000>{}));
+  EXPECT_EQ(palette8, (std::array<std::uint8_t, 768>{}));
+}
+
+}  // namespace
