@@ -6,9 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "audio_output.h"
 #include "pc/dos.h"
