@@ -155,6 +155,24 @@ TEST_F(VespinRunTest, RunsThePartAndEndsInTextMode) {
   EXPECT_EQ(pc::video_mode(), 0x03);
 }
 
+// A short file: the rows it lacks stay black in BackBuffer (the heap's first block, left
+// allocated at the end), even where the heap held something before.
+TEST_F(VespinRunTest, ShortPictureLeavesTheRestOfTheBufferBlack) {
+  auto file = picture_file::Make(1078, picture_file::DefaultColour,
+                                 [](int, int) { return std::uint8_t{9}; });
+  file.resize(1078 + 50 * 320);
+  dir_.Picture("caldur.bmp", file);
+  const pc::FarPtr used_before = pc::farmalloc(64000);
+  pc::block_fill(used_before, 0xEE, 64000);
+  pc::farfree(used_before);
+
+  EXPECT_EQ(RunVespin(), 0);
+  const pc::FarPtr back{pc::kHeapSegment, 0};
+  for (std::uint32_t k = 0; k < 64000; ++k) {
+    ASSERT_EQ(back[k], k >= 150 * 320 ? 9 : 0) << "row " << k / 320;
+  }
+}
+
 TEST_F(VespinRunTest, FailuresAreReportedBeforeAnyModeChange) {
   dir_.Picture("elsewhere.bmp", picture_file::Make());
   const struct {
