@@ -114,7 +114,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<player::AudioOutput> audio;
   if (!pc::options().headless) {
     audio = player::AudioOutput::open(vto->rate, song->output_channels(), why);
-    if (!audio) error_line("no audio device (" + why + "); the song runs silently on the clock");
+    if (!audio) {
+      error_line("no audio device (" + why + "); the song runs silently on the clock");
+    } else if (pc::options().verbose) {
+      std::fprintf(stderr, "bramblix: audio through %s, %d-frame device buffer\n",
+                   SDL_GetCurrentAudioDriver(), audio->device_frames());
+    }
   }
   player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate);
 

@@ -24,7 +24,7 @@ class BramblixRun : public ::testing::Test {
     fs::create_directories(dir_);
     fs::copy_file(PLAYER_PROBE, dir_ / "probe.exe");
     player_test::TestMod mod(2, {0, 1, 0});
-    mod.set_speed(3);
+    mod.set_speed(31);  // slow rows: the probe has a second of real time to see each stage
     mod.cell(1, 40, 2) = player_test::Cell{0, 0, 0x8, 0x05};
     write("song.mod", mod.bytes());
   }
