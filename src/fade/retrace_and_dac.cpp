@@ -22,5 +22,6 @@ void SetPalette(pc::FarPtr p, std::int16_t start, std::int16_t stop) {
     pc::outp(pc::kDacDataPort, entry[1]);
     pc::outp(pc::kDacDataPort, entry[2]);
     i = pc::add16(i, 1);
+    // (A stop of 32767 would wrap the 16-bit index and never end; one full turn is the most.)
   } while (i <= stop && i != start);
 }
