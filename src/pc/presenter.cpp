@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "pc/display.h"
@@ -78,6 +79,7 @@ class SdlPresenter final : public Presenter {
       return false;
     }
     SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    SDL_StopTextInput();  // keys are all it needs: no input method windows
     draw();
     return true;
   }
@@ -225,6 +227,14 @@ class SdlPresenter final : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string& why) {
+  // SDL would otherwise fall back to drivers that show nothing (offscreen) or take over the
+  // console (kmsdrm); those only when asked for by name.
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  bool by_name = requested != nullptr && *requested != '\0';
+  if (!by_name && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    why = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   // The machine handles Ctrl-C itself; SDL must not turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -232,6 +242,12 @@ std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = sdl_error("no display to open a window on");
+    return nullptr;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if (!by_name && driver != "x11" && driver != "wayland") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    why = "no display to open a window on (SDL found only its \"" + driver + "\" driver)";
     return nullptr;
   }
   auto presenter = std::make_unique<SdlPresenter>();

@@ -29,12 +29,19 @@ TEST(Letterbox, KeepsFourToThreeWithWholeSharpFactors) {
 }
 
 TEST(PresenterWithoutDisplay, OpenGivesAReasonInsteadOfAWindow) {
+  // Without a display SDL would still find its offscreen or console drivers.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);  // not a console framebuffer the machine might have
+  unsetenv("SDL_VIDEODRIVER");
   std::string why;
   EXPECT_EQ(pc::Presenter::open("bramblix", why), nullptr);
-  EXPECT_FALSE(why.empty());
+  EXPECT_NE(why.find("no display"), std::string::npos) << why;
+  // An X server named that is not there.
+  setenv("DISPLAY", ":9999", 1);
+  why.clear();
+  EXPECT_EQ(pc::Presenter::open("bramblix", why), nullptr);
+  EXPECT_NE(why.find("no display"), std::string::npos) << why;
+  unsetenv("DISPLAY");
 }
 
 }  // namespace

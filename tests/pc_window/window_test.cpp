@@ -12,16 +12,11 @@
 #include "png_image.h"
 #include "presenter.h"
 
-// Leaks that are not ours: libdbus (opened by SDL's video for the desktop's services) keeps
-// allocations to the end of the process, and Mesa's DRI driver loses a few bytes per X
-// connection. The driver is unloaded when SDL closes the display, which would leave its frames
-// unnamed, so the fixture pins every DRI driver it finds loaded (see pin_dri_drivers).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:_dri.so\n";
-}
-
 namespace {
 
+// Mesa's DRI driver loses a few bytes per X connection, and is unloaded when SDL closes the
+// display, which would leave LeakSanitizer's report of them without names to suppress them by
+// (sdl_leaks.cpp). Pinning the driver keeps it, and what it still points to, in the process.
 void pin_dri_drivers() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
