@@ -1,7 +1,7 @@
 // A stand-in module player for the show's tests: creates a headless machine, answers the install
 // check, logs each command, and runs PROGRAM. It plays no song: from command 0 on, `seq` moves
 // up by one every FRAMES virtual frames, each new value logged just before it is stored, up to
-// 30.
+// 30. Logs "ended" when PROGRAM has ended.
 //
 //   fake_player LOG SPEED FRAMES PROGRAM
 #include <atomic>
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     return 127;
   }
   const int status = pc::host_until_exit(*child, hooks);
+  Log("ended");
   pc::remove_far_routine();
   return status;
 }

@@ -25,11 +25,11 @@ std::string WithPlayer(const std::string& program) {
   return std::string(FAKE_PLAYER) + " \"$SHOW_LOG\" 20 14 " + program;
 }
 
-// The log without the player's seq lines.
+// The log without the player's own lines.
 Log Steps(Log log) {
-  log.erase(
-      std::remove_if(log.begin(), log.end(), [](const auto& l) { return l.starts_with("seq "); }),
-      log.end());
+  log.erase(std::remove_if(log.begin(), log.end(),
+                           [](const auto& l) { return l.starts_with("seq ") || l == "ended"; }),
+            log.end());
   return log;
 }
 
@@ -49,8 +49,8 @@ TEST(ShowProcess, RunsThePartsInOrderAndHoldsEachPicture) {
             (Log{"command 3", "command 0", "astrell", "nimbro", "quellan", "orbika", "vespin"}));
   EXPECT_GT(Where(r.log, "nimbro"), Where(r.log, "seq 4"));
   EXPECT_GT(Where(r.log, "orbika"), Where(r.log, "seq 11"));
-  EXPECT_LT(Where(r.log, "seq 25"), static_cast<std::ptrdiff_t>(r.log.size()));
-  EXPECT_GT(Where(r.log, "seq 25"), Where(r.log, "vespin"));
+  EXPECT_LT(Where(r.log, "seq 25"), Where(r.log, "ended"));
+  EXPECT_LT(Where(r.log, "ended"), static_cast<std::ptrdiff_t>(r.log.size()));
 }
 
 // A picture that cannot be opened: its message on standard output, status 1, and nothing after
