@@ -9,7 +9,7 @@ class MachineTest : public ::testing::Test {
  protected:
   explicit MachineTest(double speed = 1.0) : speed_(speed) {}
   void SetUp() override {
-    pc::Options options;  // (the header's default argument trips -Wmissing-field-initializers)
+    pc::Options options;
     options.headless = true;
     options.speed = speed_;
     pc::test::start_machine(options);
