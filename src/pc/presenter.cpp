@@ -231,7 +231,9 @@ std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string
   // console (kmsdrm); those only when asked for by name.
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   bool by_name = requested != nullptr && *requested != '\0';
-  if (!by_name && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!by_name && (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
     why = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
