@@ -6,7 +6,19 @@ namespace Renderer {
 
 std::uint8_t DrawOrder[kFaceCapacity + 1];
 
+namespace {
+
+// The low 8 bits of n, at most the table's capacity: faces past the table are not there to
+// be ordered.
+std::uint8_t FacesToOrder(std::uint16_t n) {
+  const auto count = static_cast<std::uint8_t>(n);
+  return count > kFaceCapacity ? static_cast<std::uint8_t>(kFaceCapacity) : count;
+}
+
+}  // namespace
+
 std::uint8_t PickFarthest(std::uint8_t n) {
+  if (n > kFaceCapacity) n = static_cast<std::uint8_t>(kFaceCapacity);
   std::uint8_t best = 0;
   for (int i = 1; i <= n; ++i) {
     if (ScreenQuad[i].used == 0 &&
@@ -19,7 +31,7 @@ std::uint8_t PickFarthest(std::uint8_t n) {
 }
 
 void SortFacesBySelection(std::uint16_t n) {
-  const std::uint8_t count = static_cast<std::uint8_t>(n);
+  const std::uint8_t count = FacesToOrder(n);
   for (int i = 1; i <= count; ++i) ScreenQuad[i].used = 0;
   for (int i = 1; i <= count; ++i) DrawOrder[i] = PickFarthest(count);
 }
@@ -38,7 +50,7 @@ std::uint8_t ByLowByte[kFaceCapacity + 1];
 }  // namespace
 
 void SortFaces(std::uint16_t n) {
-  const int count = static_cast<std::uint8_t>(n);
+  const int count = FacesToOrder(n);
   int low[256] = {};
   int high[256] = {};
   for (int i = 1; i <= count; ++i) {

@@ -2,7 +2,6 @@
 #include "perspective_divide.h"
 #include "render/faces.h"
 #include "render/rotation.h"
-#include "render/trig_tables.h"
 
 namespace Renderer {
 
@@ -29,8 +28,9 @@ void ProjectQuad(std::int16_t k, std::int16_t a1, std::int16_t a2, std::int16_t 
                  std::int16_t y0, std::int16_t z0, std::int16_t x1, std::int16_t y1,
                  std::int16_t z1, std::int16_t x2, std::int16_t y2, std::int16_t z2,
                  std::int16_t x3, std::int16_t y3, std::int16_t z3) {
-  const TRotation r{SinTable[a1], CosTable[a1], SinTable[a2],
-                    CosTable[a2], SinTable[a3], CosTable[a3]};
+  // A face number outside the table has no entry to fill.
+  if (k < 1 || k > kFaceCapacity) return;
+  const TRotation r = LookUpRotation(a1, a2, a3);
   TScreenQuad& q = ScreenQuad[k];
   ProjectVertex(r, q, 0, x0, y0, z0);
   ProjectVertex(r, q, 1, x1, y1, z1);

@@ -93,3 +93,17 @@ TEST(PickFarthest, TakesTheLowestNumberAmongEquals) {
 }
 
 }  // namespace
+
+namespace {
+
+// More faces than the table holds: only the table's faces are ordered, and nothing past the
+// tables is touched.
+TEST(SortFaces, NeverPastTheTable) {
+  for (int i = 1; i <= kFaceCapacity; ++i) ScreenQuad[i].meanDepth = static_cast<int16_t>(i);
+  Renderer::SortFaces(255);
+  for (int i = 1; i <= kFaceCapacity; ++i) ASSERT_EQ(DrawOrder[i], kFaceCapacity + 1 - i);
+  Renderer::SortFacesBySelection(255);
+  for (int i = 1; i <= kFaceCapacity; ++i) ASSERT_EQ(DrawOrder[i], kFaceCapacity + 1 - i);
+}
+
+}  // namespace

@@ -142,3 +142,23 @@ TEST(PerspectiveDivide, ExactForEveryProjection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arguments outside the tables: a face number with no entry fills nothing, and an angle
+// index past the tables is reduced like StepAngles reduces it.
+TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
+  Renderer::ProjectQuad(1, 0, 0, 0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 0, 0, 100);
+  const Renderer::TScreenQuad before = ScreenQuad[1];
+  Renderer::ProjectQuad(0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5);
+  Renderer::ProjectQuad(Renderer::kFaceCapacity + 1, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5);
+  EXPECT_EQ(ScreenQuad[1].meanDepth, before.meanDepth);
+  EXPECT_EQ(ScreenQuad[1].screenX[0], before.screenX[0]);
+
+  int16_t x, y, z, rx, ry, rz;
+  Renderer::RotatePoint(10, 20, 30, 40, -50, 60, x, y, z);
+  Renderer::RotatePoint(10 + kTableSize, 20 - kTableSize, 30, 40, -50, 60, rx, ry, rz);
+  EXPECT_EQ((std::array<int16_t, 3>{x, y, z}), (std::array<int16_t, 3>{rx, ry, rz}));
+}
+
+}  // namespace

@@ -11,7 +11,8 @@ namespace Renderer {
 extern std::uint8_t DrawOrder[kFaceCapacity + 1];
 
 // Fills DrawOrder[1..n] with faces 1..n, greatest meanDepth first; faces of equal depth in
-// ascending face number. Only the low 8 bits of n count. Marks every face 1..n used.
+// ascending face number. Only the low 8 bits of n count, and no more faces than the table
+// holds. Marks every face 1..n used.
 void SortFaces(std::uint16_t n);
 
 // The face among 1..n not yet used with the greatest meanDepth (the lowest number among

@@ -41,12 +41,14 @@ extern std::int16_t AngleX, AngleY, AngleZ;
 void StepAngles(std::int16_t dx, std::int16_t dy, std::int16_t dz);
 
 // Rotates the point (x, y, z) about the x axis by a1, the y axis by a2 and the z axis by a3,
-// in 16-bit arithmetic; the angles index the trig tables directly.
+// in 16-bit arithmetic. The angles are indices 0..kTableSize - 1 (others are reduced into
+// that range rather than read past the tables).
 void RotatePoint(std::int16_t a1, std::int16_t a2, std::int16_t a3, std::int16_t x, std::int16_t y,
                  std::int16_t z, std::int16_t& ox, std::int16_t& oy, std::int16_t& oz);
 
 // Rotates face k's four vertices by a1, a2, a3 and projects them: fills screenX, screenY,
-// vertexDepth and meanDepth of ScreenQuad[k].
+// vertexDepth and meanDepth of ScreenQuad[k] (k in 1..kFaceCapacity; any other k fills
+// nothing).
 void ProjectQuad(std::int16_t k, std::int16_t a1, std::int16_t a2, std::int16_t a3, std::int16_t x0,
                  std::int16_t y0, std::int16_t z0, std::int16_t x1, std::int16_t y1,
                  std::int16_t z1, std::int16_t x2, std::int16_t y2, std::int16_t z2,

@@ -12,6 +12,10 @@ struct TRotation {
   std::int16_t s1, c1, s2, c2, s3, c3;
 };
 
+// The sines and cosines of three angle indices. Callers pass indices in 0..kTableSize - 1;
+// one outside is reduced the way StepAngles reduces, so it can never read past the tables.
+TRotation LookUpRotation(std::int16_t a1, std::int16_t a2, std::int16_t a3);
+
 // R(a * p - b * q): 16-bit products and difference, then an arithmetic shift right by 8.
 inline std::int16_t ScaledDifference(std::int16_t a, std::int16_t p, std::int16_t b,
                                      std::int16_t q) {
