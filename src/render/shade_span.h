@@ -11,7 +11,8 @@
 namespace Renderer {
 
 // The rule, pixel by pixel: step v one palette index toward t (down when it is already there),
-// then write it. Used where the span wraps around the segment or v can wrap past -32768.
+// then write it. Used where the span wraps around the segment, where v can wrap past -32768,
+// and for ramps longer than the ramp tables.
 inline void StepShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int32_t count,
                           std::int16_t v, std::int16_t t) {
   for (std::int32_t i = 0; i < count; ++i) {
@@ -20,7 +21,7 @@ inline void StepShadeSpan(std::uint8_t* segment, std::uint16_t offset, std::int3
   }
 }
 
-// Byte ramps for copying: kAscending[i] = i mod 256, kDescending[i] = 255 - i mod 256.
+// Byte ramps to copy from: ascending[i] = i mod 256, descending[i] = 255 - i mod 256.
 struct TRampTables {
   std::uint8_t ascending[512];
   std::uint8_t descending[512];
