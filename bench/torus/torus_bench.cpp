@@ -136,6 +136,22 @@ void ProjectFirstFrame() {
   TorusFrame::ClearProjectAndSort(TorusScene::FaceCount);
 }
 
+// The 193 projections of a frame alone.
+void Project193(benchmark::State& state) {
+  SetUpOrbika();
+  FirstFrameAngles();
+  for (auto _ : state) {
+    for (std::int16_t k = 1; k <= TorusScene::FaceCount; ++k) {
+      const Renderer::TVertex* v = Renderer::ModelQuad[k].v;
+      Renderer::ProjectQuad(k, Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ, v[0].x, v[0].y,
+                            v[0].z, v[1].x, v[1].y, v[1].z, v[2].x, v[2].y, v[2].z, v[3].x, v[3].y,
+                            v[3].z);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Project193);
+
 void SortFaces193(benchmark::State& state) {
   ProjectFirstFrame();
   for (auto _ : state) {

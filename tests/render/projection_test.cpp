@@ -5,6 +5,7 @@
 
 #include "perspective_divide.h"
 #include "render/faces.h"
+#include "render/rotation.h"
 
 namespace {
 
@@ -159,6 +160,17 @@ TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
   Renderer::RotatePoint(10, 20, 30, 40, -50, 60, x, y, z);
   Renderer::RotatePoint(10 + kTableSize, 20 - kTableSize, 30, 40, -50, 60, rx, ry, rz);
   EXPECT_EQ((std::array<int16_t, 3>{x, y, z}), (std::array<int16_t, 3>{rx, ry, rz}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rotation, ShiftIsTheRunTimesShift) {
+  for (int32_t v = INT16_MIN; v <= INT16_MAX; ++v) {
+    ASSERT_EQ(Renderer::ShiftDown8(static_cast<int16_t>(v)), pc::sar8(static_cast<int16_t>(v)))
+        << v;
+  }
 }
 
 }  // namespace
