@@ -128,7 +128,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   }
 
   std::unique_ptr<Presenter> presenter;
-  bool presenter_tried = options().headless || !display_available();
+  bool presenter_tried = options().headless;
   auto image = std::make_unique<ScreenImage>();
   std::optional<int> child_status;
   std::int64_t last_present_wall = 0;
@@ -138,11 +138,11 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     reap(child, child_status);
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
-      std::string why;
-      presenter = Presenter::open("bramblix", why);
-      if (!presenter && verbose()) {
+      std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+      if (display_available()) presenter = Presenter::open("bramblix", why);
+      // Said once, so a show started without a display is not taken for a hang.
+      if (!presenter)
         std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
-      }
     }
     if (presenter) {
       // Present at most about 120 times a second of wall time, whatever the machine's speed.
