@@ -136,6 +136,21 @@ void ProjectFirstFrame() {
   TorusFrame::ClearProjectAndSort(TorusScene::FaceCount);
 }
 
+// The first frame's 256 Gouraud triangles of the torus alone, into the frame buffer.
+void TorusTriangles(benchmark::State& state) {
+  ProjectFirstFrame();
+  std::vector<std::uint8_t> torus;
+  for (int k = 1; k <= TorusScene::FaceCount; ++k) {
+    if (Renderer::DrawOrder[k] <= TorusScene::LastTorusFace)
+      torus.push_back(Renderer::DrawOrder[k]);
+  }
+  for (auto _ : state) {
+    for (std::uint8_t f : torus) TorusFrame::DrawTorusFace(f);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(TorusTriangles);
+
 // The 193 projections of a frame alone.
 void Project193(benchmark::State& state) {
   SetUpOrbika();
