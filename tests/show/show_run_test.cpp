@@ -1,0 +1,127 @@
+// The show from start to end, headless and fast, with its screen events captured: the parts run
+// in their order, each picture and fade reaches the screen, and the show ends in text mode.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "png_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EventRun {
+  std::string what;  // "PROGRAM-EVENT"
+  int count;
+  bool operator==(const EventRun&) const = default;
+};
+
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const EventRun& r) {
+  return os << r.what << " x" << r.count;
+}
+
+class ShowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("bramblix-show-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "show");
+    // The built show, without any options file a developer may have left there.
+    for (const auto& e : fs::directory_iterator(BRAMBLIX_SHOW_DIR)) {
+      if (e.path().filename() == "BRAMBLIX.VTO") continue;
+      fs::create_symlink(e.path(), dir_ / "show" / e.path().filename());
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int run_show() {
+    const std::string command = "cd '" + (dir_ / "show").string() +
+                                "' && env -u DISPLAY -u BRAMBLIX_MACHINE_FD ./bramblix --headless "
+                                "--speed 20 --capture '" +
+                                (dir_ / "capture").string() + "' >'" + (dir_ / "out.txt").string() +
+                                "' 2>&1 </dev/null";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  std::vector<std::string> captures() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / "capture")) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string output() {
+    std::ifstream in(dir_ / "out.txt");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path dir_;
+};
+
+// The events in order, consecutive repeats counted together.
+std::vector<EventRun> runs_of(const std::vector<std::string>& names) {
+  std::vector<EventRun> runs;
+  for (const std::string& name : names) {
+    const std::string what = name.substr(7, name.size() - 7 - 4);
+    if (!runs.empty() && runs.back().what == what) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({what, 1});
+    }
+  }
+  return runs;
+}
+
+// The picture file's pixels as the screen shows them: rows bottom-up in the file.
+std::array<std::uint8_t, 64000> screen_of_bmp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::array<std::uint8_t, 64000> screen{};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      screen[y * 320 + x] = static_cast<std::uint8_t>(bytes.at(1078 + (199 - y) * 320 + x));
+    }
+  }
+  return screen;
+}
+
+TEST_F(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
+  ASSERT_EQ(run_show(), 0) << output();
+  const std::vector<std::string> names = captures();
+  std::vector<EventRun> runs = runs_of(names);
+
+  ASSERT_GE(runs.size(), 5u) << ::testing::PrintToString(runs);
+  EXPECT_EQ(runs[4].what, "orbika-copy");
+  EXPECT_GT(runs[4].count, 10) << "the torus turns for many frames";
+  runs[4].count = 0;
+  const std::vector<EventRun> expected = {
+      {"rundale-dac", 1}, {"rundale-leave", 1}, {"rundale-dac", 1},  {"rundale-leave", 1},
+      {"orbika-copy", 0}, {"orbika-leave", 1},  {"vespin-dac", 439}, {"vespin-leave", 1},
+      {"rundale-dac", 1}, {"rundale-leave", 1}};
+  EXPECT_EQ(runs, expected);
+
+  // The DAC load comes before the rows are read: the whole picture is on the screen when it
+  // leaves, exactly as the file holds it.
+  const char* pictures[] = {"presents.bmp", "munch.bmp", "end.bmp"};
+  int picture = 0;
+  for (const std::string& name : names) {
+    if (name.find("rundale-leave") == std::string::npos) continue;
+    std::array<std::uint8_t, 64000> pixels{};
+    std::array<std::uint8_t, 768> palette{};
+    ASSERT_TRUE(pc::read_indexed_png((dir_ / "capture" / name).string(), pixels, palette));
+    EXPECT_EQ(pixels, screen_of_bmp(dir_ / "show" / pictures[picture])) << name;
+    ++picture;
+  }
+  EXPECT_EQ(picture, 3);
+}
+
+}  // namespace
