@@ -8,6 +8,7 @@
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/random.h"
+#include "plain_frame.h"
 #include "render/render.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
@@ -120,6 +121,23 @@ TEST_F(OrbikaTest, FrameFingerprints) {
   torus_test::DumpScreen("orbika-frame99");
   EXPECT_EQ(torus_test::ScreenHash(), 0x91d732363a8257dcull)
       << std::hex << torus_test::ScreenHash();
+}
+
+// Every frame the program can show (the angles repeat after 512 frames) is the frame the plain
+// rules draw, debris colours included.
+TEST_F(OrbikaTest, EveryFrameFollowsThePlainRules) {
+  torus_test::FakePlayer player;
+  Orbika::BuildScene();
+  Orbika::InitDisplay();
+  for (int n = 0; n < 512; ++n) {
+    const std::uint32_t before = pc::random_state();
+    const std::vector<std::uint8_t> expected = torus_test::PlainFrame(193, 128, 144);
+    const std::uint32_t after = pc::random_state();
+    pc::set_random_state(before);
+    Orbika::DrawFrame();
+    ASSERT_EQ(pc::random_state(), after) << "frame " << n;
+    ASSERT_EQ(std::memcmp(pc::kVideoMemory.host(), expected.data(), 64000), 0) << "frame " << n;
+  }
 }
 
 TEST_F(OrbikaTest, NoRoomForTheFrameBufferEndsWith203) {

@@ -9,6 +9,7 @@
 #include "frame_dump.h"
 #include "pc/display.h"
 #include "pc/random.h"
+#include "plain_frame.h"
 #include "render/render.h"
 #include "torus/scene.h"
 #include "torus/spinring.h"
@@ -101,6 +102,18 @@ TEST_F(SpinringTest, FramesStepTheAnglesAndStayInTheRamps) {
         ASSERT_TRUE(screen[i] < 128 || screen[i] == 255) << "frame " << n << " pixel " << i;
       }
     }
+  }
+}
+
+// Every frame the program can show (the angles repeat after 256 frames) is the frame the plain
+// rules draw.
+TEST_F(SpinringTest, EveryFrameFollowsThePlainRules) {
+  Spinring::BuildScene();
+  Spinring::InitDisplay();
+  for (int n = 0; n < 256; ++n) {
+    const std::vector<std::uint8_t> expected = torus_test::PlainFrame(144, 128, 144);
+    Spinring::DrawFrame();
+    ASSERT_EQ(std::memcmp(pc::kVideoMemory.host(), expected.data(), 64000), 0) << "frame " << n;
   }
 }
 
