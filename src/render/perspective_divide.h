@@ -22,10 +22,10 @@ struct TReciprocals {
 };
 inline constexpr TReciprocals kReciprocals{};
 
-// a div q, truncating toward zero; q >= 1.
+// a div q, truncating toward zero; q is not 0.
 inline std::int32_t PerspectiveDivide(std::int32_t a, std::int32_t q) {
   const std::int32_t magnitude = a < 0 ? -a : a;
-  if (q > kMaxTabledDivisor || magnitude > kMaxTabledDividend) return a / q;
+  if (q < 1 || q > kMaxTabledDivisor || magnitude > kMaxTabledDividend) return a / q;
   const auto quotient =
       static_cast<std::int32_t>((static_cast<std::uint64_t>(magnitude) * kReciprocals.m[q]) >> 24);
   return a < 0 ? -quotient : quotient;

@@ -133,9 +133,11 @@ TEST(ViewDistance, StartsAt170) {
 namespace {
 
 // The reciprocal division against the division itself, for every divisor and dividend the
-// projection can meet (and a few it falls back on).
+// projection can meet (and a few it falls back on), and for the divisors below 1 that a
+// smaller ViewDistance would give.
 TEST(PerspectiveDivide, ExactForEveryProjection) {
-  for (int32_t q = 1; q <= 320; ++q) {
+  for (int32_t q = -320; q <= 320; ++q) {
+    if (q == 0) continue;
     for (int32_t a = -16500; a <= 16500; ++a) {
       ASSERT_EQ(Renderer::PerspectiveDivide(a, q), a / q) << a << " div " << q;
     }
