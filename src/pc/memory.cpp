@@ -97,7 +97,7 @@ std::size_t far_write(std::FILE* file, FarPtr src, std::uint32_t count) {
 
 namespace {
 std::uint32_t g_data_top = 0;   // bytes used in the data segment
-std::uint16_t g_stack_top = 0;  // bytes used in the stack segment
+std::uint32_t g_stack_top = 0;  // bytes used in the stack segment (up to all 64 KiB)
 constexpr std::uint32_t kSegmentBytes = 0x10000;
 
 [[noreturn]] void out_of_segment(const char* which) {
@@ -113,11 +113,13 @@ StaticBytes::StaticBytes(std::uint16_t size) {
   std::memset(data(), 0, size);
 }
 
-LocalBytes::LocalBytes(std::uint16_t size) : previous_top_(g_stack_top) {
-  const std::uint32_t rounded = (size + 15u) & ~15u;
+// Even an empty block takes a paragraph, so a block always starts below 64 KiB.
+LocalBytes::LocalBytes(std::uint16_t size)
+    : previous_top_(static_cast<std::uint16_t>(g_stack_top)) {
+  const std::uint32_t rounded = std::max(16u, (size + 15u) & ~15u);
   if (g_stack_top + rounded > kSegmentBytes) out_of_segment("stack");
-  where_ = {kStackSegment, g_stack_top};
-  g_stack_top = static_cast<std::uint16_t>(g_stack_top + rounded);
+  where_ = {kStackSegment, static_cast<std::uint16_t>(g_stack_top)};
+  g_stack_top += rounded;
   std::memset(data(), 0, size);
 }
 

@@ -68,4 +68,10 @@ TEST_F(Memory, LocalsAreReleasedInReverseOrder) {
   EXPECT_EQ(again.far(), first);
 }
 
+TEST_F(Memory, LocalsThatFillTheStackSegmentLeaveNoRoomForMore) {
+  pc::LocalBytes a(0x8000);
+  pc::LocalBytes b(0x8000);
+  EXPECT_DEATH({ pc::LocalBytes c(16); }, "stack segment is full");
+}
+
 }  // namespace
