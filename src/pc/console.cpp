@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,15 +71,20 @@ void write(std::string_view text) {
   std::fflush(stdout);
 }
 
+// Read a byte at a time from the descriptor, not through stdio: a buffer would swallow what
+// follows the line, which the key poll and the programs run next must still find waiting.
 bool read_line(std::string& line) {
   line.clear();
   detail::leave_raw_input();  // line input is cooked: echo and editing as the terminal does them
-  int c;
   bool any = false;
-  while ((c = std::fgetc(stdin)) != EOF) {
+  for (;;) {
+    char c;
+    const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) break;
     any = true;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    line.push_back(c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;

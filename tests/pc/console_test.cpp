@@ -58,6 +58,22 @@ TEST(Console, ReadLineTakesOneLineWithoutItsEnd) {
   std::clearerr(stdin);
 }
 
+// Line input takes no more than its line: what follows stays waiting for the key poll (and for
+// any program run next).
+TEST(Console, LineInputLeavesWhatFollowsWaiting) {
+  pc::test::start_machine();
+  {
+    PipedStdin in("12\nx");
+    std::string line;
+    ASSERT_TRUE(pc::console::read_line(line));
+    EXPECT_EQ(line, "12");
+    EXPECT_TRUE(pc::console::key_pressed());
+    EXPECT_TRUE(pc::console::take_key());
+    EXPECT_FALSE(pc::console::key_pressed());
+  }
+  pc::test::stop_machine();
+}
+
 TEST(Console, AttributeIsKeptAndResetToNormal) {
   pc::console::set_attribute(15);
   EXPECT_EQ(pc::console::attribute(), 15);
