@@ -99,8 +99,8 @@ bool Song::jump(int order, int row) {
   const xmp_pattern* pattern = info.mod->xxp[info.mod->xxo[order]];
   const int last_row = pattern != nullptr ? pattern->rows - 1 : 0;
   xmp_set_position(xmp_->ctx, order);
-  row = std::clamp(row, 0, last_row);
-  if (row > 0) xmp_set_row(xmp_->ctx, row);
+  // Also for row 0: a position that is already the current order moves nothing by itself.
+  xmp_set_row(xmp_->ctx, std::clamp(row, 0, last_row));
   return true;
 }
 

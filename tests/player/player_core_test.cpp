@@ -86,29 +86,50 @@ TEST_F(PlayerCoreTest, StoppedUntilCommandedThenResumeAndRestart) {
   EXPECT_EQ(seq(), 0);
 }
 
-TEST_F(PlayerCoreTest, JumpLandsWhereAskedAndIsCleared) {
+struct JumpCase {
+  const char* name;
+  int from_tick;             // the tick heard when the request is made
+  int seq, note;             // the request
+  int seq_after, pos_after;  // the tick heard next
+};
+
+void PrintTo(const JumpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlayerJump : public PlayerCoreTest, public ::testing::WithParamInterface<JumpCase> {};
+
+// Orders 0, 1, 0 of 64 rows at 3 ticks a row: tick 5 is heard at 0/1, tick 250 at 1/19.
+TEST_P(PlayerJump, LandsWhereAskedAndIsCleared) {
+  const JumpCase& c = GetParam();
   TestMod mod(2, {0, 1, 0});
   mod.set_speed(3);
   load(mod);
   core_->command(3);
-  at_tick(5);
-  record_->jumpPosSeq = 1;
-  record_->jumpPosNote = 10;
+  at_tick(c.from_tick);
+  record_->jumpPosSeq = static_cast<std::uint8_t>(c.seq);
+  record_->jumpPosNote = static_cast<std::uint8_t>(c.note);
   pc::shared_store8(&record_->jumpNewPos, 1);
-  at_tick(6);
+  at_tick(c.from_tick + 1);
   EXPECT_EQ(record_->jumpNewPos, 0);
-  EXPECT_EQ(seq(), 1);
-  EXPECT_EQ(pos(), 10);
-  at_tick(9);
-  EXPECT_EQ(pos(), 11);
-  // A target past the song's end is dropped; the flag is still cleared and the song goes on.
-  record_->jumpPosSeq = 9;
-  pc::shared_store8(&record_->jumpNewPos, 1);
-  at_tick(12);
-  EXPECT_EQ(record_->jumpNewPos, 0);
-  EXPECT_EQ(seq(), 1);
-  EXPECT_EQ(pos(), 12);
+  EXPECT_EQ(seq(), c.seq_after);
+  EXPECT_EQ(pos(), c.pos_after);
+  at_tick(c.from_tick + 4);  // a row later the song goes on from there
+  EXPECT_EQ(seq(), c.pos_after == 63 ? (c.seq_after + 1) % 3 : c.seq_after);
+  EXPECT_EQ(pos(), (c.pos_after + 1) % 64);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PlayerJump,
+    ::testing::Values(JumpCase{"OtherOrder", 5, 1, 10, 1, 10},
+                      JumpCase{"SameOrderRowZero", 250, 1, 0, 1, 0},
+                      JumpCase{"SameOrderEarlierRow", 250, 1, 5, 1, 5},
+                      JumpCase{"SameOrderLaterRow", 250, 1, 40, 1, 40},
+                      JumpCase{"FirstOrderRowZero", 250, 0, 0, 0, 0},
+                      JumpCase{"PastThePatternsEndLandsOnItsLastRow", 5, 2, 200, 2, 63},
+                      // A target past the song's end is dropped: the song goes on.
+                      JumpCase{"PastTheSongsEndIsDropped", 5, 9, 0, 0, 2}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PlayerCoreTest, MarkerRowSetsItsSemaphoreWhenHeard) {
   TestMod mod(2, {0, 1});
