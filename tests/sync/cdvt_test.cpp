@@ -11,7 +11,9 @@ namespace {
 struct CheckCase {
   const char* name;
   Reply reply;
+  bool null_record;  // the player stores a null record pointer before its identifier
   int init_result;
+  bool id_known;
   bool record_known;
 };
 
@@ -20,6 +22,9 @@ class CdvtInstallCheck : public PlayerSyncTest, public ::testing::WithParamInter
 TEST_P(CdvtInstallCheck, ReplyDecidesWhetherThePlayerIsKnown) {
   const CheckCase& c = GetParam();
   answer(c.reply);
+  if (c.null_record) {
+    for (int i = 0; i < 4; ++i) (kIdentifierAt - 4)[i] = 0;
+  }
   EXPECT_EQ(CDVT::DVT_Init(), c.init_result);
   EXPECT_EQ(interrupts_2f, 1);
   EXPECT_EQ(last_in.x.ax, 0x5654);
@@ -27,20 +32,22 @@ TEST_P(CdvtInstallCheck, ReplyDecidesWhetherThePlayerIsKnown) {
   EXPECT_EQ(last_in.x.cx, 0x6163);
   EXPECT_EQ(last_in.x.di, 0);
   EXPECT_EQ(last_es, 0);
-  if (c.record_known) {
-    EXPECT_EQ(CDVT::DVTInfo, kRecordAt);
-    EXPECT_EQ(CDVT::DVTAppIdFound, kIdentifierAt);
-  } else {
-    EXPECT_TRUE(CDVT::DVTInfo.is_null());
-    EXPECT_TRUE(CDVT::DVTAppIdFound.is_null());
-  }
+  EXPECT_EQ(CDVT::DVTAppIdFound, c.id_known ? kIdentifierAt : pc::FarPtr{});
+  EXPECT_EQ(CDVT::DVTInfo, c.record_known ? kRecordAt : pc::FarPtr{});
+  // Without a known record the client behaves as without a player.
+  record()->soundVolume = 7;
+  EXPECT_EQ(CDVT::DVT_GetSoundVolume(), c.record_known ? 7 : 255);
+  CDVT::DVT_CallPlayer(3);
+  EXPECT_EQ(commands.size(), c.record_known ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, CdvtInstallCheck,
-                         ::testing::Values(CheckCase{"Match", Reply::kPlayer, 1, true},
-                                           CheckCase{"WrongCX", Reply::kWrongCX, 0, false},
-                                           CheckCase{"NoReply", Reply::kNone, 0, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CdvtInstallCheck,
+    ::testing::Values(CheckCase{"Match", Reply::kPlayer, false, 1, true, true},
+                      CheckCase{"WrongCX", Reply::kWrongCX, false, 0, false, false},
+                      CheckCase{"NoReply", Reply::kNone, false, 0, false, false},
+                      CheckCase{"NullRecordPointer", Reply::kPlayer, true, 1, true, false}),
+    [](const auto& info) { return info.param.name; });
 
 using Cdvt = PlayerSyncTest;
 
