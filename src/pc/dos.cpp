@@ -77,7 +77,9 @@ int wait_for(pid_t pid) {
 std::optional<int> exec(const std::string& name) {
   const auto pid = spawn(name);
   if (!pid) return std::nullopt;
-  return wait_for(*pid);
+  const int status = wait_for(*pid);
+  detail::reassert_raw_input();
+  return status;
 }
 
 void exit_program(int code) {

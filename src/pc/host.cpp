@@ -161,6 +161,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
 
   const bool off = switched_off();
   end_all_programs(child, child_status);
+  restore_terminal_at_start();
   presenter.reset();
   if (off) return g_stop_signal ? 128 + g_stop_signal : 130;
   return child_status.value_or(127);

@@ -124,6 +124,7 @@ void create_shared(const Options& options) {
   s->unpaced = options.unpaced;
   s->verbose = options.verbose;
   s->clock_origin_ns = wall_ns();
+  record_terminal_at_start(*s);
   s->mode.store(0x03);
   map_address_space(g_machine);
   load_default_palette();

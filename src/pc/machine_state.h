@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,12 @@ struct SharedMachine {
   bool unpaced;
   bool verbose;
   std::int64_t clock_origin_ns;  // CLOCK_MONOTONIC when the machine started
+
+  // The terminal on standard input as it was when the machine started: what every program, and
+  // at the end the host, puts back, whichever of them ends last.
+  bool terminal_known;
+  termios terminal_at_start;
+  std::atomic<std::uint32_t> colours_used;  // some program wrote colours to the terminal
 
   std::atomic<std::uint32_t> switched_off;
 
@@ -125,5 +132,13 @@ void reset_interrupt_hook();
 // Terminal: restores the mode and colours on every way out of the program.
 void install_exit_handlers();
 void restore_terminal();
+// Notes the terminal's mode in a machine being created.
+void record_terminal_at_start(SharedMachine& machine);
+// The host, once every program has ended: the terminal as it was when the machine started, even
+// if a program that changed it was killed.
+void restore_terminal_at_start();
+// After a child program has ended: unbuffered input again if this program had it (the child
+// put the terminal back as it was at the start).
+void reassert_raw_input();
 
 }  // namespace pc::detail

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +77,32 @@ class MachineProcesses : public ::testing::Test {
   fs::path old_, dir_;
 };
 
+// A terminal (a pseudo-terminal) for standard input; the processes forked while it is in place
+// inherit it.
+class TerminalStdin {
+ public:
+  TerminalStdin() {
+    EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    saved_ = dup(STDIN_FILENO);
+    dup2(slave_, STDIN_FILENO);
+  }
+  ~TerminalStdin() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+    close(slave_);
+    close(master_);
+  }
+  // Whether the terminal has line input with echo, as it started.
+  bool cooked() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+  }
+
+ private:
+  int master_ = -1, slave_ = -1, saved_ = -1;
+};
+
 TEST_F(MachineProcesses, HostEndsWithItsChildsStatus) {
   install_probe("exit5.exe");
   const pid_t host = start_host("EXIT5.EXE", [] {});
@@ -110,6 +138,56 @@ TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {
   std::stringstream text;
   text << words.rdbuf();
   EXPECT_EQ(text.str(), "7 9 ");
+}
+
+// The key poll's terminal mode is undone whichever way the programs end: a hung program that
+// the host has to kill, a parent that ends before its child, a child that ends first.
+TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
+  for (const char* name :
+       {"rawhang.exe", "rawtree.exe", "rawleaf.exe", "rawnest.exe", "rawquick.exe"}) {
+    install_probe(name);
+  }
+  TerminalStdin terminal;
+  auto wait_for_log = [&](const std::string& name) {
+    std::map<std::string, pid_t> pids;
+    for (int i = 0; i < 2000 && !pids.count(name); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      pids = logged();
+    }
+    return pids.count(name) ? pids[name] : 0;
+  };
+
+  const pid_t host = start_host("rawhang.exe", [] {});
+  ASSERT_NE(wait_for_log("rawhang-raw"), 0);
+  EXPECT_FALSE(terminal.cooked());
+  kill(host, SIGINT);
+  EXPECT_EQ(wait_host(host, 5), 128 + SIGINT);
+  EXPECT_TRUE(terminal.cooked()) << "after the host killed a program in raw mode";
+
+  // A machine without a host: the parent polling keys is ended first, then its child.
+  const pid_t alone = fork();
+  if (alone == 0) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // so it sees the orphaned child end too
+    pc::create_machine({.headless = true}, "alone");
+    if (!pc::spawn_program("rawtree.exe")) _exit(99);
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    _exit(0);
+  }
+  const pid_t tree = wait_for_log("rawleaf-raw") ? logged()["rawtree"] : 0;
+  ASSERT_NE(tree, 0);
+  kill(tree, SIGTERM);  // its death ends the leaf (the parent-death signal)
+  EXPECT_EQ(wait_host(alone, 5), 0);
+  EXPECT_TRUE(terminal.cooked()) << "after the parent ended before its child";
+
+  const pid_t nest = fork();
+  if (nest == 0) {
+    pc::create_machine({.headless = true}, "nest");
+    const auto status = pc::dos::exec("rawnest.exe");
+    _exit(status.value_or(99));
+  }
+  EXPECT_EQ(wait_host(nest, 20), 0) << "the key poll's mode is back after a child ended";
+  EXPECT_TRUE(terminal.cooked());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A program of the test machine whose behaviour follows from the name it is started under
 // (children get an empty command line): the process tests start it as NAME.exe.
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +35,35 @@ int main(int argc, char** argv) {
     pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 7);
     pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 9);
     return 0;
+  }
+  // Programs that poll the keyboard, with standard input a terminal: "raw" noted once its
+  // mode has changed.
+  if (me.starts_with("raw")) {
+    pc::console::key_pressed();
+    note("probe.log", me + "-raw " + std::to_string(getpid()));
+  }
+  if (me == "rawhang") {
+    // Hangs and cannot be asked to end: only SIGKILL stops it.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigaddset(&term, SIGINT);
+    sigprocmask(SIG_BLOCK, &term, nullptr);
+    for (;;) usleep(1000);
+  }
+  if (me == "rawtree") {
+    pc::dos::exec("RAWLEAF.EXE");
+    return 3;
+  }
+  if (me == "rawleaf") {
+    for (;;) pc::idle();
+  }
+  if (me == "rawnest") {
+    // The child puts the terminal back as the machine found it; the key poll here still works.
+    pc::dos::exec("RAWQUICK.EXE");
+    termios t{};
+    tcgetattr(STDIN_FILENO, &t);
+    return (t.c_lflag & ICANON) ? 4 : 0;
   }
   if (me == "exit5") return 5;
   return 0;
