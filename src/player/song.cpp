@@ -58,6 +58,10 @@ std::unique_ptr<Song> Song::load(std::span<const std::uint8_t> file, int rate, b
     return nullptr;
   }
   song->xmp_->loaded = true;
+  if (song->length() == 0) {
+    why = "the song has no positions to play";
+    return nullptr;
+  }
   song->markers_ = MarkerTable::scan(file);
   if (song->markers_.is_mod()) silence_markers(song->xmp_->ctx);
   song->rate_ = rate;

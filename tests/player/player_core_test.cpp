@@ -157,6 +157,17 @@ std::vector<std::int16_t> render(const TestMod& mod, int ticks) {
   return out;
 }
 
+// A module with no positions would play nothing and tick without end; the player refuses it.
+TEST(Song, ASongWithoutPositionsOrNotAModuleIsRefused) {
+  const std::vector<std::uint8_t> no_positions = TestMod(1, {}).bytes();
+  const std::vector<std::uint8_t> not_a_module(2000, 0x55);
+  for (const auto* file : {&no_positions, &not_a_module}) {
+    std::string why;
+    EXPECT_EQ(Song::load(*file, kRate, true, why), nullptr);
+    EXPECT_FALSE(why.empty());
+  }
+}
+
 TEST(Song, MarkersNeverChangeTheSound) {
   TestMod plain(1, {0});
   TestMod marked(1, {0});
