@@ -160,6 +160,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   }
 
   const bool off = switched_off();
+  switch_off();  // a program starting just now leaves at once instead of outliving the host
   end_all_programs(child, child_status);
   restore_terminal_at_start();
   presenter.reset();

@@ -225,6 +225,9 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
     register_process();
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     install_exit_handlers();
+    // Registered first, then checked: a switch-off either finds this program in the table or is
+    // seen here.
+    if (switched_off()) std::exit(130);
     return;
   }
 
@@ -247,12 +250,15 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
   // This program presents its own machine: the parent process hosts the window, the child
   // runs the program.
   std::fflush(nullptr);
+  const pid_t host = getpid();
   pid_t child = fork();
   if (child < 0) fail("cannot start the program's process");
   if (child == 0) {
     register_process();
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     install_exit_handlers();
+    // A host that died before the parent-death signal was asked for sends none.
+    if (getppid() != host || switched_off()) std::exit(130);
     return;
   }
   register_process();

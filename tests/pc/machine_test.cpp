@@ -126,6 +126,28 @@ TEST_F(MachineProcesses, SwitchOffEndsTheWholeTree) {
   EXPECT_TRUE(gone(pids["leaf"]));
 }
 
+// A program that starts while the machine is being switched off (too late for the host to see
+// it) leaves at once instead of running on after the host.
+TEST_F(MachineProcesses, ProgramStartedAfterTheSwitchOffLeavesAtOnce) {
+  install_probe("spin.exe");
+  const pid_t parent = fork();
+  if (parent == 0) {
+    pc::create_machine({.headless = true}, "parent");
+    pc::switch_off();
+    const auto child = pc::spawn_program("spin.exe");
+    if (!child) _exit(99);
+    int status = 0;
+    waitpid(*child, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  const int status = wait_host(parent, 10);
+  if (status < 0) {
+    kill(logged()["spin"], SIGKILL);
+    wait_host(parent, 5);
+  }
+  EXPECT_EQ(status, 130);
+}
+
 TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {
   install_probe("caller.exe");
   const pid_t host = start_host("caller.exe", [] {

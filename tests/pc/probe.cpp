@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
     tcgetattr(STDIN_FILENO, &t);
     return (t.c_lflag & ICANON) ? 4 : 0;
   }
+  if (me == "spin") {
+    // Computes for ever without asking the machine for anything.
+    volatile unsigned n = 0;
+    for (;;) n = n + 1;
+  }
   if (me == "exit5") return 5;
   return 0;
 }
