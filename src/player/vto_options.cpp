@@ -67,7 +67,9 @@ std::vector<std::string_view> split_words(std::string_view s) {
 }
 
 // Applies one line; returns the fault, or an empty string when the line is sound.
-std::string apply_line(std::string_view line, VtoOptions& options, bool& song_named) {
+// `song_line` is the line that named the song (0 while none has), `line_number` this one's.
+std::string apply_line(std::string_view line, int line_number, VtoOptions& options,
+                       int& song_line) {
   if (line.empty()) return {};
   if (starts_with_nocase(line, "/d:")) {
     const std::string device = upper(trim(line.substr(3)));
@@ -114,11 +116,12 @@ std::string apply_line(std::string_view line, VtoOptions& options, bool& song_na
       options.program = std::string(word.substr(4));
     } else if (word.front() == '/') {
       return "unknown option \"" + std::string(word) + "\"";
-    } else if (song_named) {
-      return "a second song file \"" + std::string(word) + "\" (only one song is played)";
+    } else if (song_line != 0) {
+      return "a second song file \"" + std::string(word) + "\" (line " + std::to_string(song_line) +
+             " already names \"" + options.song + "\"; only one song is played)";
     } else {
       options.song = std::string(word);
-      song_named = true;
+      song_line = line_number;
     }
   }
   return {};
@@ -129,13 +132,13 @@ std::string apply_line(std::string_view line, VtoOptions& options, bool& song_na
 VtoResult parse_vto(std::string_view text) {
   VtoOptions options;
   options.program.clear();  // only what the file names
-  bool song_named = false;
+  int song_line = 0;
   const auto lines = split_lines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string fault = apply_line(trim(lines[i]), options, song_named);
+    std::string fault = apply_line(trim(lines[i]), static_cast<int>(i + 1), options, song_line);
     if (!fault.empty()) return {std::nullopt, static_cast<int>(i + 1), std::move(fault)};
   }
-  if (!song_named) return {std::nullopt, 0, "no song file is named"};
+  if (song_line == 0) return {std::nullopt, 0, "no song file is named"};
   return {options, 0, {}};
 }
 

@@ -74,5 +74,15 @@ TEST(VtoOptions, AMalformedFileNamesItsLine) {
   }
 }
 
+// A line that lost its option's slash reads as a song file; the second song's error then points
+// back at it too.
+TEST(VtoOptions, ASecondSongNamesTheLineOfTheFirst) {
+  const VtoResult r = parse_vto("d:GUS\r\n/f:22050\r\n  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n");
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.error_line, 3);
+  EXPECT_NE(r.error.find("line 1"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("d:GUS"), std::string::npos) << r.error;
+}
+
 }  // namespace
 }  // namespace player
