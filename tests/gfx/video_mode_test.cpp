@@ -2,6 +2,7 @@
 
 #include "gfx/mcganew.h"
 #include "machine_fixture.h"
+#include "pc/console.h"
 #include "pc/display.h"
 #include "pc/regs.h"
 
@@ -31,11 +32,13 @@ TEST_F(VideoModeTest, StartSetsMode13hAndClearsTheScreen) {
 }
 
 // The text mode is set only when the display is not in it already; the mode is read before
-// and after.
+// and after, and the console's attribute goes back to normal.
 TEST_F(VideoModeTest, FinishSetsTextModeOnlyWhenNeeded) {
   MCGANEW::start_MCGA();
+  pc::console::set_attribute(15);
   EXPECT_EQ(VideoBiosCalls([] { MCGANEW::finish_MCGA(); }), (std::vector<int>{0x0F, 0x103, 0x0F}));
   EXPECT_EQ(pc::video_mode(), 0x03);
+  EXPECT_EQ(pc::console::attribute(), pc::console::kNormalAttribute);
   EXPECT_EQ(VideoBiosCalls([] { MCGANEW::finish_MCGA(); }), (std::vector<int>{0x0F, 0x0F}));
   EXPECT_EQ(pc::video_mode(), 0x03);
 }

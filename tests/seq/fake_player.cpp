@@ -1,7 +1,7 @@
 // A stand-in module player for the show's tests: creates a headless machine, answers the install
 // check, logs each command, and runs PROGRAM. It plays no song: from command 0 on, `seq` moves
 // up by one every FRAMES virtual frames, each new value logged just before it is stored, up to
-// 30. Logs "ended" when PROGRAM has ended.
+// 30. When PROGRAM has ended, logs the video mode it left ("mode 03h") and then "ended".
 //
 //   fake_player LOG SPEED FRAMES PROGRAM
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fake_player_record.h"
+#include "pc/display.h"
 #include "pc/machine.h"
 #include "pc/shared.h"
 
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     return 127;
   }
   const int status = pc::host_until_exit(*child, hooks);
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "mode %02Xh", pc::video_mode());
+  Log(mode);
   Log("ended");
   pc::remove_far_routine();
   return status;

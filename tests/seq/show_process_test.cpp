@@ -28,7 +28,9 @@ std::string WithPlayer(const std::string& program) {
 // The log without the player's own lines.
 Log Steps(Log log) {
   log.erase(std::remove_if(log.begin(), log.end(),
-                           [](const auto& l) { return l.starts_with("seq ") || l == "ended"; }),
+                           [](const auto& l) {
+                             return l.starts_with("seq ") || l.starts_with("mode ") || l == "ended";
+                           }),
             log.end());
   return log;
 }
@@ -50,11 +52,12 @@ TEST(ShowProcess, RunsThePartsInOrderAndHoldsEachPicture) {
   EXPECT_GT(Where(r.log, "nimbro"), Where(r.log, "seq 4"));
   EXPECT_GT(Where(r.log, "orbika"), Where(r.log, "seq 11"));
   EXPECT_LT(Where(r.log, "seq 25"), Where(r.log, "ended"));
+  EXPECT_LT(Where(r.log, "mode 03h"), Where(r.log, "ended"));
   EXPECT_LT(Where(r.log, "ended"), static_cast<std::ptrdiff_t>(r.log.size()));
 }
 
 // A picture that cannot be opened: its message on standard output, status 1, and nothing after
-// it (no later part, no further command to the player).
+// it (no later part, no further command to the player, no return to text mode).
 TEST(ShowProcess, MissingPictureEndsTheShowWithItsMessage) {
   const struct {
     const char* picture;
@@ -71,6 +74,7 @@ TEST(ShowProcess, MissingPictureEndsTheShowWithItsMessage) {
     EXPECT_EQ(r.status, 1) << c.picture;
     EXPECT_EQ(r.out, std::string("Can't open ") + c.picture + "\n");
     EXPECT_EQ(Steps(r.log), c.parts_run) << c.picture;
+    EXPECT_LT(Where(r.log, "mode 13h"), static_cast<std::ptrdiff_t>(r.log.size())) << c.picture;
   }
 }
 
