@@ -18,6 +18,7 @@ namespace {
 struct StatusPoll {
   bool valid = false;
   std::int64_t last_return_wall = 0;
+  std::int64_t last_sample = 0;  // the machine time the last value was read at
   std::uint8_t last_value = 0;
   unsigned possible = 0;
 };
@@ -42,10 +43,19 @@ std::uint8_t read_input_status() {
     g_poll.possible &= ~seen;
     if (g_poll.possible == 0) g_poll.possible = 0xF & ~seen;
     const std::int64_t now = machine_ns();
-    const std::int64_t target = earliest_status(now, g_poll.possible);
     const double speed = machine_speed();
+    // Looking on from the last value read, not from now, a state that came and went between two
+    // reads (the host ran something else meanwhile) is still seen, as on the hardware, where the
+    // loop would have read the port during it. A loop slower than the states change falls behind
+    // the clock by one gap at most.
+    const std::int64_t from =
+        std::max(g_poll.last_sample,
+                 now - static_cast<std::int64_t>(static_cast<double>(kPollGapNs) * speed));
+    const std::int64_t target = earliest_status(from, g_poll.possible);
     const auto wall_wait = static_cast<std::int64_t>(static_cast<double>(target - now) / speed);
-    if (wall_wait > 0) {
+    if (target <= now) {
+      sample_at = target;
+    } else if (wall_wait > 0) {
       sleep_wall_ns(std::min(wall_wait, kMaxSleepNs));
       // The state a tight loop waits for is never missed, however late the host wakes us: the
       // read sees the moment it began (the retrace lasts only 64 us).
@@ -54,8 +64,10 @@ std::uint8_t read_input_status() {
   } else {
     g_poll.possible = 0xF;
   }
-  const std::uint8_t v = status_bits_at(sample_at >= 0 ? sample_at : machine_ns());
+  if (sample_at < 0) sample_at = machine_ns();
+  const std::uint8_t v = status_bits_at(sample_at);
   g_poll.valid = true;
+  g_poll.last_sample = sample_at;
   g_poll.last_value = v;
   g_poll.last_return_wall = wall_ns();
   return v;
