@@ -100,7 +100,10 @@ bool Song::jump(int order, int row) {
   if (order < 0 || order >= length()) return false;
   xmp_module_info info{};
   xmp_get_module_info(xmp_->ctx, &info);
-  const xmp_pattern* pattern = info.mod->xxp[info.mod->xxo[order]];
+  // Some formats keep skip and end markers in the order list; they name no pattern to play.
+  const int pattern_index = info.mod->xxo[order];
+  if (pattern_index >= info.mod->pat) return false;
+  const xmp_pattern* pattern = info.mod->xxp[pattern_index];
   const int last_row = pattern != nullptr ? pattern->rows - 1 : 0;
   xmp_set_position(xmp_->ctx, order);
   // Also for row 0: a position that is already the current order moves nothing by itself.

@@ -36,7 +36,8 @@ class Song {
   // Back to the song's very start, with its initial speed and tempo.
   void restart();
   // The next tick rendered plays `row` of `order`. False (and nothing changes) when the song
-  // has no such order; a row past the pattern's end lands on its last row.
+  // has no such order or that order is a marker; a row past the pattern's end lands on its last
+  // row.
   bool jump(int order, int row);
   // Master volume, 0..100 percent.
   void set_volume(int percent);

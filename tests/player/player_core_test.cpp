@@ -168,6 +168,45 @@ TEST(Song, ASongWithoutPositionsOrNotAModuleIsRefused) {
   }
 }
 
+// A Scream Tracker 3 module of one empty pattern whose order list is 0, skip marker, 0, end
+// marker, as such files keep them.
+std::vector<std::uint8_t> s3m_with_marker_orders() {
+  std::vector<std::uint8_t> f(96, 0);
+  f[28] = 0x1A;
+  f[29] = 16;  // the S3M module type
+  f[32] = 4;   // orders
+  f[36] = 1;   // patterns
+  f[40] = 0x20;
+  f[41] = 0x13;
+  f[42] = 2;  // unsigned samples
+  for (int i = 0; i < 4; ++i) f[44 + i] = static_cast<std::uint8_t>("SCRM"[i]);
+  f[48] = 64;   // global volume
+  f[49] = 6;    // speed
+  f[50] = 125;  // tempo
+  f[51] = 0xB0;
+  for (int c = 0; c < 32; ++c) f[64 + c] = c < 4 ? static_cast<std::uint8_t>(c) : 0xFF;
+  f.insert(f.end(), {0, 0xFE, 0, 0xFF});
+  const std::size_t pattern_at = 112;  // paragraph 7, after the pattern's own pointer
+  f.insert(f.end(), {7, 0});
+  f.resize(pattern_at, 0);
+  f.insert(f.end(), {66, 0});  // packed length: itself and 64 empty rows
+  f.resize(f.size() + 64, 0);
+  return f;
+}
+
+TEST(Song, AJumpToAMarkerOrderIsDropped) {
+  const auto bytes = s3m_with_marker_orders();
+  std::string why;
+  auto song = Song::load(bytes, kRate, true, why);
+  ASSERT_TRUE(song) << why;
+  EXPECT_FALSE(song->jump(1, 0));
+  EXPECT_FALSE(song->jump(3, 0));
+  EXPECT_TRUE(song->jump(2, 5));
+  const Song::Tick tick = song->render_tick();
+  EXPECT_EQ(tick.order, 2);
+  EXPECT_EQ(tick.row, 5);
+}
+
 TEST(Song, MarkersNeverChangeTheSound) {
   TestMod plain(1, {0});
   TestMod marked(1, {0});
