@@ -55,6 +55,8 @@ void install_far_routine(FarPtr entry, FarRoutine routine) {
   remove_far_routine();
   auto& s = detail::shared();
   g_routine = std::move(routine);
+  // A call still pending here was given up by its caller when the last routine went away.
+  s.mailbox_done.store(s.mailbox_request.load());
   s.routine_address.store(pack(entry));
   s.routine_pid.store(getpid());
   s.routine_installed.store(1);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "machine_state.h"
 #include "pc/pc.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +161,21 @@ TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {
   std::stringstream text;
   text << words.rdbuf();
   EXPECT_EQ(text.str(), "7 9 ");
+}
+
+// A call whose caller gave up (its routine was removed, or its owner died) is not run later by
+// the next routine installed.
+TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
+  pc::test::start_machine();
+  auto& s = pc::detail::shared();
+  s.mailbox_word.store(42);
+  s.mailbox_request.store(s.mailbox_done.load() + 1);
+  std::atomic<int> calls{0};
+  pc::install_far_routine({pc::kResidentSegment, 0x40}, [&](std::uint16_t) { ++calls; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pc::remove_far_routine();
+  EXPECT_EQ(calls.load(), 0);
+  pc::test::stop_machine();
 }
 
 // The key poll's terminal mode is undone whichever way the programs end: a hung program that
