@@ -106,6 +106,7 @@ void snapshot(ScreenImage& image) {
       continue;
     }
     std::memcpy(image.pixels.data(), kVideoMemory.host(), image.pixels.size());
+    std::atomic_thread_fence(std::memory_order_acquire);  // the copy is read before the check
     if (s.frame_copy_seq.load() == before) break;
   }
   image.dac = dac();
