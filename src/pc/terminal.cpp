@@ -19,7 +19,9 @@ std::atomic<bool> g_raw{false};
 std::atomic<bool> g_coloured{false};
 bool g_handlers_installed = false;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Also an abort, and a write to a closed pipe. (The fault signals stay with the sanitizers of
+// the test build; for a program shown in a window, the host puts the terminal back after it.)
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE};
 
 void on_ending_signal(int sig) {
   restore_terminal();
@@ -104,6 +106,10 @@ void install_exit_handlers() {
   g_handlers_installed = true;
   std::atexit(on_exit);
   for (int sig : kEndingSignals) {
+    struct sigaction previous {};
+    sigaction(sig, nullptr, &previous);
+    // Started with it ignored (nohup, a background job): it stays ignored.
+    if (previous.sa_handler == SIG_IGN) continue;
     struct sigaction sa {};
     sa.sa_handler = on_ending_signal;
     sigemptyset(&sa.sa_mask);

@@ -163,6 +163,20 @@ TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {
   EXPECT_EQ(text.str(), "7 9 ");
 }
 
+// A signal the program was started with ignored (nohup, a background job) stays ignored.
+TEST(MachineSignals, IgnoredAtTheStartStaysIgnored) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    pc::create_machine({.headless = true}, "nohup");
+    raise(SIGHUP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A call whose caller gave up (its routine was removed, or its owner died) is not run later by
 // the next routine installed.
 TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
@@ -181,8 +195,8 @@ TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
 // The key poll's terminal mode is undone whichever way the programs end: a hung program that
 // the host has to kill, a parent that ends before its child, a child that ends first.
 TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
-  for (const char* name :
-       {"rawhang.exe", "rawtree.exe", "rawleaf.exe", "rawnest.exe", "rawquick.exe"}) {
+  for (const char* name : {"rawhang.exe", "rawtree.exe", "rawleaf.exe", "rawnest.exe",
+                           "rawquick.exe", "rawabort.exe"}) {
     install_probe(name);
   }
   TerminalStdin terminal;
@@ -226,6 +240,15 @@ TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
   }
   EXPECT_EQ(wait_host(nest, 20), 0) << "the key poll's mode is back after a child ended";
   EXPECT_TRUE(terminal.cooked());
+
+  const pid_t aborting = fork();
+  if (aborting == 0) {
+    pc::create_machine({.headless = true}, "aborting");
+    const auto status = pc::dos::exec("rawabort.exe");
+    _exit(status.value_or(99));
+  }
+  EXPECT_EQ(wait_host(aborting, 20), 128 + SIGABRT);
+  EXPECT_TRUE(terminal.cooked()) << "after a program aborted";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &term, nullptr);
     for (;;) usleep(1000);
   }
+  if (me == "rawabort") std::abort();
   if (me == "rawtree") {
     pc::dos::exec("RAWLEAF.EXE");
     return 3;
