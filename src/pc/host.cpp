@@ -31,11 +31,14 @@ void register_process() {
 }
 
 void unregister_process() {
+  forget_process(getpid());
+}
+
+void forget_process(pid_t pid) {
   if (!machine_up()) return;
-  const pid_t me = getpid();
   for (auto& slot : shared().pids) {
-    pid_t mine = me;
-    slot.compare_exchange_strong(mine, 0);
+    pid_t expected = pid;
+    slot.compare_exchange_strong(expected, 0);
   }
 }
 
@@ -61,6 +64,7 @@ void reap(pid_t child, std::optional<int>& child_status) {
   int status = 0;
   pid_t pid;
   while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+    forget_process(pid);
     if (pid != child) continue;
     child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }

@@ -120,6 +120,9 @@ void load_default_palette();
 // Registers / unregisters this process in the machine's process table.
 void register_process();
 void unregister_process();
+// A child that has been reaped leaves the table too, whether or not it unregistered (it may have
+// crashed or been killed): its pid may soon be another process's.
+void forget_process(pid_t pid);
 
 // Forgets this process's own state (heap, locals, generator, port polling, hooks): a test
 // machine starts like a fresh program.

@@ -110,6 +110,13 @@ TEST_F(MachineProcesses, HostEndsWithItsChildsStatus) {
   EXPECT_EQ(wait_host(host, 20), 5);
 }
 
+TEST_F(MachineProcesses, AReapedProgramLeavesTheProcessTable) {
+  install_probe("crashtree.exe");
+  install_probe("crashleaf.exe");
+  const pid_t host = start_host("crashtree.exe", [] {});
+  EXPECT_EQ(wait_host(host, 20), 0);
+}
+
 TEST_F(MachineProcesses, SwitchOffEndsTheWholeTree) {
   install_probe("tree.exe");
   install_probe("leaf.exe");

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "child_process.h"
+#include "machine_state.h"
 #include "pc/pc.h"
 
 namespace {
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
     volatile unsigned n = 0;
     for (;;) n = n + 1;
   }
+  if (me == "crashtree") {
+    // Its child ends without leaving the machine's table; once reaped, its pid may be another
+    // process's, so the table must not keep it.
+    const auto pid = pc::dos::spawn("CRASHLEAF.EXE");
+    if (!pid) return 7;
+    pc::dos::wait_for(*pid);
+    for (const auto& slot : pc::detail::shared().pids) {
+      if (slot.load() == *pid) return 6;
+    }
+    return 0;
+  }
+  if (me == "crashleaf") std::_Exit(0);  // no exit handlers, as after a crash
   if (me == "exit5") return 5;
   return 0;
 }
