@@ -81,10 +81,16 @@ void far_call(FarPtr entry, std::uint16_t word) {
     if (g_routine) g_routine(word);
     return;
   }
-  // One caller at a time holds the mailbox.
-  std::uint32_t unlocked = 0;
-  while (!s.mailbox_lock.compare_exchange_weak(unlocked, 1)) {
-    unlocked = 0;
+  // One caller at a time holds the mailbox (the lock holds its pid). A holder that has died,
+  // killed from outside, leaves it to the next caller.
+  const auto me = static_cast<std::uint32_t>(getpid());
+  std::uint32_t holder = 0;
+  while (!s.mailbox_lock.compare_exchange_weak(holder, me)) {
+    if (holder != 0 && kill(static_cast<pid_t>(holder), 0) != 0 && errno == ESRCH &&
+        s.mailbox_lock.compare_exchange_strong(holder, me)) {
+      break;
+    }
+    holder = 0;
     idle();
   }
   s.mailbox_word.store(word);

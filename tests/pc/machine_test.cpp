@@ -199,6 +199,34 @@ TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
   pc::test::stop_machine();
 }
 
+// A caller that died holding the mailbox (killed from outside) does not block every later call.
+TEST(FarCall, AMailboxLeftLockedByADeadCallerIsTakenOver) {
+  pc::test::start_machine();
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  pc::detail::shared().mailbox_lock.store(static_cast<std::uint32_t>(dead));
+  std::atomic<int> calls{0};
+  pc::install_far_routine({pc::kResidentSegment, 0x40}, [&](std::uint16_t) { ++calls; });
+  const pid_t caller = fork();
+  if (caller == 0) {
+    pc::far_call({pc::kResidentSegment, 0x40}, 5);
+    _exit(0);
+  }
+  int status = -1;
+  for (int i = 0; i < 500 && waitpid(caller, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (status == -1) {
+    kill(caller, SIGKILL);
+    waitpid(caller, nullptr, 0);
+  }
+  pc::remove_far_routine();
+  EXPECT_EQ(status, 0) << "the call did not get through";
+  EXPECT_EQ(calls.load(), 1);
+  pc::test::stop_machine();
+}
+
 // The key poll's terminal mode is undone whichever way the programs end: a hung program that
 // the host has to kill, a parent that ends before its child, a child that ends first.
 TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
