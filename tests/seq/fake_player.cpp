@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fake_player_record.h"
+#include "fake_resident_player.h"
 #include "pc/display.h"
 #include "pc/machine.h"
 #include "pc/shared.h"

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <future>
 
-#include "fake_player_record.h"
+#include "fake_resident_player.h"
 #include "machine_fixture.h"
 #include "pc/shared.h"
 #include "seq/rundale.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "fake_resident_player.h"
 #include "pc/machine.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
@@ -17,9 +18,9 @@
 
 namespace sync_test {
 
-inline constexpr pc::FarPtr kRecordAt{pc::kResidentSegment, 0x0103};
-inline constexpr pc::FarPtr kIdentifierAt{pc::kResidentSegment, 0x0010};
-inline constexpr pc::FarPtr kEntryAt{pc::kResidentSegment, 0x0800};
+inline constexpr pc::FarPtr kRecordAt = fake_player::kRecord;
+inline constexpr pc::FarPtr kIdentifierAt = fake_player::kIdentifier;
+inline constexpr pc::FarPtr kEntryAt = fake_player::kEntry;
 
 enum class Reply { kPlayer, kWrongCX, kNone };
 
@@ -30,22 +31,13 @@ class PlayerSyncTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    pc::Options options;  // the header's designated-initializer default trips -Wextra
-    options.headless = true;
-    pc::test::start_machine(options);
+    pc::test::start_machine();
     CDVT::DVTInfo = {};
     CDVT::DVTAppIdFound = {};
     TorusDVT::DVTFound = false;
     TorusDVT::DVTInfo = {};
     TorusDVT::DVTAppIdFound = {};
     TorusDVT::DVTEntry = {};
-    std::memset(record(), 0, sizeof(TDVTInfo));
-    record()->entryPoint = {kEntryAt.off, kEntryAt.seg};
-    const pc::FarPtr before = kIdentifierAt - 4;
-    before[0] = kRecordAt.off & 0xFF;
-    before[1] = kRecordAt.off >> 8;
-    before[2] = kRecordAt.seg & 0xFF;
-    before[3] = kRecordAt.seg >> 8;
     pc::set_interrupt_hook([this](int number, pc::REGS& regs, pc::SREGS& segs) {
       if (number == 0x2F) {
         ++interrupts_2f;
@@ -54,10 +46,13 @@ class PlayerSyncTest : public ::testing::Test {
       }
       return false;
     });
-    pc::install_far_routine(kEntryAt, [this](std::uint16_t command) {
+    // The record, the pointer to it and the routine; the install check answers as `answer` says.
+    fake_player::Install([this](std::uint16_t command) {
       commands.push_back(command);
       if (on_command) on_command(command);
     });
+    record()->soundVolume = 0;
+    pc::remove_multiplex_answer();
   }
 
   void TearDown() override {
@@ -72,9 +67,9 @@ class PlayerSyncTest : public ::testing::Test {
       pc::remove_multiplex_answer();
       return;
     }
-    pc::install_multiplex_answer({kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX,
-                                  reply == Reply::kPlayer ? kDvtReplyCX : std::uint16_t{0x1344},
-                                  kIdentifierAt});
+    pc::MultiplexAnswer a = fake_player::kPlayerAnswer;
+    if (reply == Reply::kWrongCX) a.reply_cx = 0x1344;
+    pc::install_multiplex_answer(a);
   }
 
   std::vector<std::uint16_t> commands;

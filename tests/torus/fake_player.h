@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fake_resident_player.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
@@ -17,22 +18,10 @@
 
 namespace torus_test {
 
-// tickCounter (offset 293) lands on a 4-byte boundary.
-inline constexpr pc::FarPtr kRecord{pc::kResidentSegment, 0x0013};
-inline constexpr pc::FarPtr kIdentifier{pc::kResidentSegment, 0x0404};
-inline constexpr pc::FarPtr kEntry{pc::kResidentSegment, 0x0800};
-
 class FakePlayer {
  public:
   FakePlayer() {
-    std::memset(kRecord.host(), 0, sizeof(TDVTInfo));
-    Record()->entryPoint = {kEntry.off, kEntry.seg};
-    const TFarPointer to_record{kRecord.off, kRecord.seg};
-    std::memcpy((kIdentifier - 4).host(), &to_record, sizeof to_record);
-    std::memcpy(kIdentifier.host(), "DVT", 4);
-    pc::install_multiplex_answer({kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX,
-                                  kDvtReplyCX, kIdentifier});
-    pc::install_far_routine(kEntry, [this](std::uint16_t command) {
+    fake_player::Install([this](std::uint16_t command) {
       commands.push_back(command);
       if (command == 2) pc::shared_fetch_add32(&Record()->tickCounter, 1);
     });
@@ -44,7 +33,7 @@ class FakePlayer {
   FakePlayer(const FakePlayer&) = delete;
   FakePlayer& operator=(const FakePlayer&) = delete;
 
-  static TDVTInfo* Record() { return pc::far_as<TDVTInfo>(kRecord); }
+  static TDVTInfo* Record() { return pc::far_as<TDVTInfo>(fake_player::kRecord); }
   void SetSeq(std::uint8_t seq) { pc::shared_store8(&Record()->seq, seq); }
 
   std::vector<std::uint16_t> commands;

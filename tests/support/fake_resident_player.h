@@ -1,5 +1,6 @@
-// What the resident module player gives the programs, set up by a test: a record in the resident
-// area, the install check's answer, and the command routine.
+// What the resident module player gives the programs, set up by a test the way the stand-in
+// player does it: a record in the resident area, the far pointer to it just before an
+// identifier, the install check's answer, and the command routine.
 #pragma once
 
 #include <cstring>
@@ -17,6 +18,10 @@ inline constexpr pc::FarPtr kRecordPointer{pc::kResidentSegment, 0x0304};
 inline constexpr pc::FarPtr kIdentifier{pc::kResidentSegment, 0x0308};
 inline constexpr pc::FarPtr kEntry{pc::kResidentSegment, 0x0F00};
 
+// The install check's reply of a present player.
+inline constexpr pc::MultiplexAnswer kPlayerAnswer{
+    kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX, kDvtReplyCX, kIdentifier};
+
 // Installs a player whose commands go to `routine`; returns its record, all zeros.
 inline TDVTInfo* Install(pc::FarRoutine routine) {
   TDVTInfo* record = pc::far_as<TDVTInfo>(kRecord);
@@ -26,8 +31,7 @@ inline TDVTInfo* Install(pc::FarRoutine routine) {
   const TFarPointer to_record{kRecord.off, kRecord.seg};
   std::memcpy(kRecordPointer.host(), &to_record, sizeof to_record);
   std::memcpy(kIdentifier.host(), "TESTPLAYER", 11);
-  pc::install_multiplex_answer(
-      {kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX, kDvtReplyCX, kIdentifier});
+  pc::install_multiplex_answer(kPlayerAnswer);
   pc::install_far_routine(kEntry, std::move(routine));
   return record;
 }
