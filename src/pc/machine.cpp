@@ -274,6 +274,7 @@ void start_machine(const Options& options) {
   set_heap_size((kHeapEndSegment - kHeapSegment) * 16u);
 }
 void stop_machine() {
+  remove_far_routine();  // its server thread must not outlive the memory it serves
   if (machine_up()) unmap(machine());
   reset_process_state();
 }

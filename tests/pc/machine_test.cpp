@@ -199,6 +199,17 @@ TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
   pc::test::stop_machine();
 }
 
+// Stopping a test machine also stops the thread that serves its mailbox.
+TEST(FarCall, StoppingTheMachineRemovesTheRoutine) {
+  pc::test::start_machine();
+  pc::install_far_routine({pc::kResidentSegment, 0x40}, [](std::uint16_t) {});
+  pc::test::stop_machine();
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(100));  // the server would touch freed memory
+  pc::test::start_machine();
+  pc::test::stop_machine();
+}
+
 // A caller that died holding the mailbox (killed from outside) does not block every later call.
 TEST(FarCall, AMailboxLeftLockedByADeadCallerIsTakenOver) {
   pc::test::start_machine();
