@@ -116,4 +116,36 @@ TEST(PortPolling, ARetraceBetweenTwoReadsIsNotMissed) {
   pc::test::stop_machine();
 }
 
+// Waits right after one another, as a fade step makes them (display on, retrace, display on),
+// take one frame a round at any speed; a second retrace wait at once ends in the same retrace.
+TEST(PortPolling, BackToBackWaitsTakeOneFrameARound) {
+  auto wait_while = [](std::uint8_t bit, bool set) {
+    while (((pc::inp(pc::kInputStatusPort) & bit) != 0) == set) {
+    }
+  };
+  for (double speed : {1.0, 20.0}) {
+    pc::test::start_machine({.headless = true, .speed = speed});
+    auto frame = [] { return pc::beam_at(pc::machine_ns()).frame; };
+    wait_while(pc::kStatusDisplayDisabled, true);
+    const std::int64_t first = frame();
+    int in_same_retrace = 0;
+    for (int round = 0; round < 10; ++round) {
+      wait_while(pc::kStatusDisplayDisabled, true);
+      wait_while(pc::kStatusVerticalRetrace, false);
+      if (speed == 1.0) {  // (faster, the retrace is gone before the test's next read)
+        const std::int64_t in_retrace = frame();
+        wait_while(pc::kStatusVerticalRetrace, false);
+        in_same_retrace += frame() == in_retrace;
+      }
+      wait_while(pc::kStatusDisplayDisabled, true);
+    }
+    // A slow host may spoil a round or two (the retrace lasts 64 us of machine time).
+    EXPECT_LE(frame() - first, 12) << "speed " << speed;
+    if (speed == 1.0) {
+      EXPECT_GE(in_same_retrace, 8);
+    }
+    pc::test::stop_machine();
+  }
+}
+
 }  // namespace
