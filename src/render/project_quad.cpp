@@ -1,5 +1,5 @@
 #include "pc/fixed_width.h"
-#include "perspective_divide.h"
+#include "projection_divide.h"
 #include "render/faces.h"
 #include "render/rotation.h"
 

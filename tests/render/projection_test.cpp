@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "perspective_divide.h"
+#include "projection_divide.h"
 #include "render/faces.h"
 #include "render/rotation.h"
 

@@ -176,11 +176,11 @@ void Floor(Picture& p) {
         const double nz = std::sqrt(1.0 - nn);
         const double diffuse = std::clamp(-0.6 * nx - 0.5 * ny + 0.62 * nz, 0.0, 1.0);
         // A highlight where the normal meets the halfway vector to the light.
-        const double spec =
+        const double specular =
             std::pow(std::clamp(-0.32 * nx - 0.42 * ny + 0.85 * nz, 0.0, 1.0), 24.0);
         // The floor's light, bounced into the lower rim.
         const double bounce = std::clamp(ny, 0.0, 1.0) * 0.25;
-        const double v = std::clamp(0.08 + 0.72 * diffuse + bounce + 0.6 * spec, 0.0, 0.999);
+        const double v = std::clamp(0.08 + 0.72 * diffuse + bounce + 0.6 * specular, 0.0, 0.999);
         p.Set(x, y, kBalls + kBallShades * b + static_cast<int>(v * kBallShades));
       }
     }
