@@ -119,6 +119,7 @@ void create_shared(const Options& options) {
   auto* s = new (g_machine.shared) SharedMachine{};
   s->magic = kMachineMagic;
   s->version = kMachineVersion;
+  s->layout_bytes = sizeof(SharedMachine);
   s->speed = options.speed > 0 ? options.speed : 1.0;
   s->headless = options.headless;
   s->unpaced = options.unpaced;
@@ -135,9 +136,13 @@ void attach_shared(int fd) {
   g_machine.fd = fd;
   g_machine.owner = false;
   map_state(g_machine);
-  if (g_machine.shared->magic != kMachineMagic || g_machine.shared->version != kMachineVersion) {
-    std::fprintf(stderr, "bramblix: the machine handed on in %s is not one this program knows\n",
-                 kMachineFdVariable);
+  const SharedMachine& joined = *g_machine.shared;
+  if (joined.magic != kMachineMagic || joined.version != kMachineVersion ||
+      joined.layout_bytes != sizeof(SharedMachine)) {
+    std::fprintf(stderr,
+                 "bramblix: %s: this program was built from other sources than the one that "
+                 "started it; rebuild the whole show\n",
+                 program_name().c_str());
     std::exit(70);
   }
   map_address_space(g_machine);

@@ -25,8 +25,11 @@ inline constexpr std::size_t kResidentOffset = kVideoOffset + kVideoBytes;
 inline constexpr std::size_t kStateOffset = kResidentOffset + 0x1000;
 
 struct SharedMachine {
+  // Checked by every program that joins: a program built against another layout of this
+  // block (a stale build in the show directory) refuses to run instead of misreading it.
   std::uint32_t magic;
   std::uint32_t version;
+  std::uint32_t layout_bytes;  // sizeof(SharedMachine)
 
   // Options, fixed when the machine is created.
   double speed;

@@ -117,6 +117,12 @@ TEST_F(MachineProcesses, AReapedProgramLeavesTheProcessTable) {
   EXPECT_EQ(wait_host(host, 20), 0);
 }
 
+TEST_F(MachineProcesses, AProgramBuiltForAnotherMachineLayoutRefusesToJoin) {
+  install_probe("exit5.exe");
+  const pid_t host = start_host("exit5.exe", [] { ++pc::detail::shared().layout_bytes; });
+  EXPECT_EQ(wait_host(host, 20), 70);
+}
+
 TEST_F(MachineProcesses, SwitchOffEndsTheWholeTree) {
   install_probe("tree.exe");
   install_probe("leaf.exe");
