@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -60,7 +61,9 @@ bool alive(pid_t pid) {
 
 // Reaps every child that has ended (the host adopts the machine's orphans). Returns the status
 // of `child` once it has ended.
-void reap(pid_t child, std::optional<int>& child_status) {
+// Returns true once no child is left at all: as the machine's subreaper the host adopts every
+// orphaned program, so then the whole tree is gone.
+bool reap(pid_t child, std::optional<int>& child_status) {
   int status = 0;
   pid_t pid;
   while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
@@ -68,10 +71,12 @@ void reap(pid_t child, std::optional<int>& child_status) {
     if (pid != child) continue;
     child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  return pid < 0 && errno == ECHILD;
 }
 
 // Ends every other process of the machine: SIGTERM, then SIGKILL for any still there after
-// most of a second.
+// most of a second; returns once all of them have been reaped (or another half second has
+// passed, for a descendant that is no program of the machine and ignores the signals).
 void end_all_programs(pid_t child, std::optional<int>& child_status) {
   const pid_t me = getpid();
   auto others = [&] {
@@ -88,16 +93,19 @@ void end_all_programs(pid_t child, std::optional<int>& child_status) {
     }
     return list;
   };
+  auto wait_until = [&](std::int64_t deadline) {
+    while (!reap(child, child_status)) {
+      if (wall_ns() >= deadline) return false;
+      sleep_wall_ns(5'000'000);
+    }
+    return true;
+  };
+  if (!child_status) kill(child, SIGTERM);  // also when it has not joined the machine yet
   for (pid_t p : others()) kill(p, SIGTERM);
-  const std::int64_t give_up = wall_ns() + 700'000'000;
-  while (wall_ns() < give_up) {
-    reap(child, child_status);
-    if (others().empty()) break;
-    sleep_wall_ns(5'000'000);
-  }
+  if (wait_until(wall_ns() + 700'000'000)) return;
+  if (!child_status) kill(child, SIGKILL);
   for (pid_t p : others()) kill(p, SIGKILL);
-  sleep_wall_ns(20'000'000);
-  reap(child, child_status);
+  wait_until(wall_ns() + 500'000'000);
 }
 
 // A whole-frame copy is never shown half done: wait while one is being written.
