@@ -1,9 +1,9 @@
 // Writes the show's default song, "ASTRELLC.MOD", into the directory given on the command line.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "asset_file.h"
 #include "composition.h"
 #include "mod_file.h"
 
@@ -14,15 +14,7 @@ int main(int argc, char** argv) {
   }
   try {
     const std::vector<std::uint8_t> bytes = song::EncodeMod(song::ComposeSong());
-    const std::filesystem::path path = std::filesystem::path(argv[1]) / "ASTRELLC.MOD";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "cannot write " << path << "\n";
-      return 1;
-    }
+    if (!assets::WriteAssetFile(std::filesystem::path(argv[1]) / "ASTRELLC.MOD", bytes)) return 1;
   } catch (const std::exception& e) {
     std::cerr << "song generator: " << e.what() << "\n";
     return 1;
