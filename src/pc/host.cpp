@@ -133,16 +133,7 @@ std::optional<pid_t> spawn_program(const std::string& dos_name) {
 
 int host_until_exit(pid_t child, const HostHooks& hooks) {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    // Started with it ignored (nohup, a background job): it stays ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_handler = on_host_signal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
 
   std::unique_ptr<Presenter> presenter;
   bool presenter_tried = options().headless;

@@ -137,6 +137,8 @@ void reset_interrupt_hook();
 
 // Terminal: restores the mode and colours on every way out of the program.
 void install_exit_handlers();
+// Installs `handler` for `sig`, unless the program was started with it ignored.
+void catch_unless_ignored(int sig, void (*handler)(int));
 void restore_terminal();
 // Notes the terminal's mode in a machine being created.
 void record_terminal_at_start(SharedMachine& machine);

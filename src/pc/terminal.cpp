@@ -105,16 +105,18 @@ void install_exit_handlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
   std::atexit(on_exit);
-  for (int sig : kEndingSignals) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    // Started with it ignored (nohup, a background job): it stays ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_handler = on_ending_signal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
+  for (int sig : kEndingSignals) catch_unless_ignored(sig, on_ending_signal);
+}
+
+void catch_unless_ignored(int sig, void (*handler)(int)) {
+  struct sigaction previous {};
+  sigaction(sig, nullptr, &previous);
+  // Started with it ignored (nohup, a background job): it stays ignored.
+  if (previous.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace pc::detail
