@@ -14,6 +14,7 @@
 #include "pc/regs.h"
 #include "player_core.h"
 #include "resident.h"
+#include "show_check.h"
 #include "song.h"
 #include "stream_driver.h"
 #include "vto_options.h"
@@ -64,11 +65,17 @@ int main(int argc, char** argv) {
   pc::add_machine_options(app, machine_options);
   std::string program_arg;
   app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
+  bool check_only = false;
+  app.add_flag("--check", check_only,
+               "check the pictures and the song the show will read, say what is wrong, and exit "
+               "(1 if anything is)");
   CLI11_PARSE(app, argc, argv);
 
   const auto vto = read_options();
   if (!vto) return 1;
+  if (check_only) return player::report_show_check(*vto, stdout) ? 0 : 1;
   const std::string program = program_arg.empty() ? vto->program : program_arg;
+  player::report_before_show(*vto, program);
   if (program.empty()) {
     error_line(std::string(player::kVtoFileName) +
                " names no program after /sh: and none was "
