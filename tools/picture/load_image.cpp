@@ -105,7 +105,9 @@ std::variant<RgbaImage, LoadError> load_image(const std::string& path) {
       width <= 0 || height <= 0) {
     const char* why = stbi_failure_reason();
     return LoadError{"starts like a " + format + " file but its header cannot be read (" +
-                     (why ? why : "unknown") + "); save it again from your image editor"};
+                     (why ? why : "unknown") +
+                     "): it is damaged or too large to decode; save it again from your image "
+                     "editor"};
   }
   if (width > kMaxSide || height > kMaxSide ||
       static_cast<long long>(width) * height > kMaxPixels) {
