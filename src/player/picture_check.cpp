@@ -2,6 +2,7 @@
 // 200 rows of 320 bytes, bottom row first, from the low 16 bits of the header's pixel offset
 // taken as a signed number. Nothing else of the header is read, so whatever else differs from
 // that layout shows as wrong colours or noise.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -132,6 +133,20 @@ std::optional<std::string> picture_problem(const std::string& name, std::span<co
     return line("cut short: " + std::to_string(b.size()) + " of the " + std::to_string(needed) +
                     " bytes the show reads; the rows toward the top would be missing",
                 fix.make_again);
+  }
+  // A shorter colour table: the pixels must not use the entries the show takes from what
+  // follows it.
+  if (pixels_at < kTableAt + kTableBytes) {
+    const std::size_t entries = pixels_at < kTableAt ? 0 : (pixels_at - kTableAt) / 4;
+    const auto rows = b.subspan(pixels_at, kRowBytes * kRows);
+    const int highest = *std::max_element(rows.begin(), rows.end());
+    if (static_cast<std::size_t>(highest) >= entries) {
+      return line("its colour table has " + std::to_string(entries) +
+                      " entries but its pixels use colour " + std::to_string(highest) +
+                      "; the show takes 256 entries from offset 54, so some colours come out "
+                      "wrong",
+                  fix.convert_this);
+    }
   }
   // The DAC drops the low two bits: entries below 4 are black on screen.
   if (reader == PictureReader::kFade && (b[kTableAt] | b[kTableAt + 1] | b[kTableAt + 2]) >= 4) {
