@@ -3,27 +3,38 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "pc/dos.h"
 
 namespace player {
 namespace {
 
-// Reads the file found the DOS way; no value with the host's reason when it cannot.
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+// All the show can read of a picture lies in its first 96 KiB (pixels start below 32768).
+constexpr std::size_t kPictureBytesRead = std::size_t{1} << 20;
+
+// Reads up to `limit` bytes of the file found the DOS way; no value with the host's reason
+// when it cannot.
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::string& why,
+                                                   std::size_t limit = SIZE_MAX) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
     why = std::strerror(errno);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    why = "read error";
-    return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  while (bytes.size() < limit) {
+    const std::size_t n = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), f);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n == 0) break;
   }
+  const bool failed = std::ferror(f) != 0;
+  why = failed ? std::strerror(errno) : "";
+  std::fclose(f);
+  if (failed) return std::nullopt;
   return bytes;
 }
 
@@ -37,8 +48,16 @@ std::vector<std::string> check_show_directory(const VtoOptions& options, bool* c
       lines.push_back(missing_picture(picture.name, picture.reader));
       continue;
     }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*found, error)) {
+      lines.push_back(*found +
+                      ": not a file; the show would read nothing from it and show an empty "
+                      "screen there. Remove it, then: ./bramblix-picture IMAGE " +
+                      picture.name);
+      continue;
+    }
     std::string why;
-    const auto bytes = read_file(*found, why);
+    const auto bytes = read_file(*found, why, kPictureBytesRead);
     if (!bytes) {
       lines.push_back(missing_picture(*found, picture.reader, why));
     } else if (auto problem = picture_problem(*found, *bytes, picture.reader)) {

@@ -197,8 +197,11 @@ TEST_F(ShowCheckRun, CheckAloneNamesEachBadFileAndExitsOne) {
   fs::remove(dir_ / "munch.bmp");
   Write("end.bmp", WithBits(24));
   Write("ASTRELLC.MOD", Song(18));
+  fs::remove(dir_ / "caldur.bmp");
+  fs::create_directory(dir_ / "CALDUR.BMP");
   EXPECT_EQ(Run("--check"), 1);
-  EXPECT_EQ(Lines(out_), 3) << out_;
+  EXPECT_EQ(Lines(out_), 4) << out_;
+  EXPECT_NE(out_.find("bramblix: CALDUR.BMP: not a file"), std::string::npos) << out_;
   EXPECT_NE(out_.find("bramblix: munch.bmp: missing"), std::string::npos) << out_;
   EXPECT_NE(out_.find("bramblix: end.bmp: 24 bits per pixel"), std::string::npos) << out_;
   EXPECT_NE(out_.find("bramblix: ASTRELLC.MOD: 18 positions"), std::string::npos) << out_;

@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace picture {
 namespace {
@@ -78,20 +77,26 @@ std::variant<RgbaImage, LoadError> load_image(const std::string& path) {
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
     return LoadError{"is not a file; name an image file"};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
     return LoadError{std::string("cannot be read (") + std::strerror(errno) +
                      "); check the name and that you may read the file"};
   }
-  in.seekg(0, std::ios::end);
-  const auto length = static_cast<std::size_t>(in.tellg());
-  if (length > kMaxFileBytes) {
-    return LoadError{"is larger than 1 GiB, more than any image this tool reads; scale it down"};
+  std::string bytes;
+  char chunk[65536];
+  std::size_t n = 0;
+  while (bytes.size() <= kMaxFileBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    bytes.append(chunk, n);
   }
-  in.seekg(0);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad() || bytes.size() != length) {
-    return LoadError{"cannot be read to its end; copy it again and retry"};
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno;
+  std::fclose(f);
+  if (failed) {
+    return LoadError{std::string("cannot be read to its end (") + std::strerror(error) +
+                     "); copy it again and retry"};
+  }
+  if (bytes.size() > kMaxFileBytes) {
+    return LoadError{"is larger than 1 GiB, more than any image this tool reads; scale it down"};
   }
   if (bytes.empty()) return LoadError{"is empty; it holds no image"};
 
