@@ -1,14 +1,13 @@
 #include "load_image.h"
 
 #include <stb_image.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "run_in_child.h"
 
 namespace picture {
 namespace {
@@ -32,43 +31,8 @@ const stbi_uc* data_of(const std::string& bytes) {
   return reinterpret_cast<const stbi_uc*>(bytes.data());
 }
 
-// Shared memory that a forked child fills and the parent reads after it has ended.
-class SharedBlock {
- public:
-  explicit SharedBlock(std::size_t size) : size_(size) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    data_ = p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
-  }
-  ~SharedBlock() {
-    if (data_) munmap(data_, size_);
-  }
-  SharedBlock(const SharedBlock&) = delete;
-  SharedBlock& operator=(const SharedBlock&) = delete;
-  std::uint8_t* data() const { return data_; }
-
- private:
-  std::size_t size_;
-  std::uint8_t* data_;
-};
-
-constexpr std::size_t kReasonBytes = 256;
-
-// Child side: decodes into `out` (RGBA, then the decoder's reason for a failure) and ends.
-[[noreturn]] void decode_and_exit(const std::string& bytes, int width, int height,
-                                  std::uint8_t* out) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* rgba =
-      stbi_load_from_memory(data_of(bytes), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  char* reason = reinterpret_cast<char*>(out + size);
-  if (!rgba || w != width || h != height) {
-    const char* why = rgba ? "its size changed while decoding" : stbi_failure_reason();
-    std::strncpy(reason, why ? why : "unknown", kReasonBytes - 1);
-    _exit(1);
-  }
-  std::memcpy(out, rgba, size);
-  _exit(0);
-}
+// The longest a decode may take; a 64-megapixel PNG takes a few seconds.
+constexpr unsigned kDecodeSeconds = 60;
 
 }  // namespace
 
@@ -122,33 +86,32 @@ std::variant<RgbaImage, LoadError> load_image(const std::string& path) {
   }
 
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  SharedBlock shared(size + kReasonBytes);
-  if (!shared.data()) return LoadError{"is too large to decode in the memory available"};
-  const pid_t child = fork();
-  if (child < 0) return LoadError{std::string("cannot be decoded: ") + std::strerror(errno)};
-  if (child == 0) decode_and_exit(bytes, width, height, shared.data());
-
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFSIGNALED(status)) {
-    return LoadError{"made the " + format + " decoder crash (signal " +
-                     std::to_string(WTERMSIG(status)) +
+  ChildOutcome decoded = run_in_child(size, kDecodeSeconds, [&](std::uint8_t* out) -> std::string {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* rgba =
+        stbi_load_from_memory(data_of(bytes), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!rgba) {
+      const char* why = stbi_failure_reason();
+      return why ? why : "unknown";
+    }
+    if (w != width || h != height) return "its size changed while decoding";
+    std::memcpy(out, rgba, size);
+    return "";  // the child ends here: nothing to free
+  });
+  if (decoded.crashed) {
+    return LoadError{"made the " + format + " decoder fail (" + decoded.failure +
                      "); the file is damaged, save it again from your image editor"};
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const char* reason = reinterpret_cast<const char*>(shared.data() + size);
-    const std::string why(reason, strnlen(reason, kReasonBytes));
-    if (format == "BMP" && why == "BMP RLE") {
+  if (!decoded.ok) {
+    if (format == "BMP" && decoded.failure == "BMP RLE") {
       return LoadError{
           "is a compressed (RLE) BMP, which this tool does not read; save it "
           "uncompressed or as PNG"};
     }
-    return LoadError{"cannot be decoded as " + format + " (" + why +
+    return LoadError{"cannot be decoded as " + format + " (" + decoded.failure +
                      "); the file is damaged or not what its name says"};
   }
-  RgbaImage image{width, height, {}};
-  image.pixels.assign(shared.data(), shared.data() + size);
+  RgbaImage image{width, height, std::move(decoded.bytes)};
   return image;
 }
 
