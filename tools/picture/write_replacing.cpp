@@ -13,7 +13,10 @@ namespace picture {
 std::string write_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::filesystem::path target(path);
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target: ".NAME.XXXXXX".
+  std::string hidden(1, '.');
+  hidden.append(target.filename().string()).append(".XXXXXX");
+  std::string temp = (dir / hidden).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) return std::strerror(errno);
 
