@@ -84,6 +84,10 @@ std::vector<std::string> check_show_directory(const VtoOptions& options, bool* c
 bool report_show_check(const VtoOptions& options, std::FILE* out) {
   const std::vector<std::string> lines = check_show_directory(options);
   for (const std::string& line : lines) std::fprintf(out, "bramblix: %s\n", line.c_str());
+  if (lines.empty()) {
+    std::fprintf(out, "bramblix: the four pictures and %s are ready for the show\n",
+                 options.song.c_str());
+  }
   std::fflush(out);
   return lines.empty();
 }

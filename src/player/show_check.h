@@ -55,7 +55,7 @@ SongFinding check_song(const std::string& name, std::span<const std::uint8_t> by
 std::vector<std::string> check_show_directory(const VtoOptions& options, bool* can_start = nullptr);
 
 // `bramblix --check`: writes the lines for the current directory to `out`, each after
-// "bramblix: ". True when there were none.
+// "bramblix: ", or one line saying all is ready. True when there were none.
 bool report_show_check(const VtoOptions& options, std::FILE* out);
 
 // The same lines on standard error before the show, when `program` is the show's sequencer

@@ -189,7 +189,7 @@ class ShowCheckRun : public ::testing::Test {
 
 TEST_F(ShowCheckRun, CheckAloneSaysNothingForAGoodDirectoryAndExitsZero) {
   EXPECT_EQ(Run("--check"), 0) << out_ << err_;
-  EXPECT_EQ(out_, "");
+  EXPECT_EQ(out_, "bramblix: the four pictures and ASTRELLC.MOD are ready for the show\n");
   EXPECT_FALSE(fs::exists(dir_ / "started"));
 }
 
