@@ -8,11 +8,11 @@
 #include "fade/fade_levels.h"
 #include "fade/vespin.h"
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
 #include "pc/display.h"
 #include "pc/regs.h"
 #include "pc/time.h"
 #include "show_dir.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ Rgb Entry(const std::uint8_t* table, int i) {
   return {table[3 * i], table[3 * i + 1], table[3 * i + 2]};
 }
 
-class VespinTest : public MachineTest {
+class VespinTest : public test_machine::MachineTest {
  protected:
-  VespinTest() : MachineTest(50.0) {}
+  VespinTest() : test_machine::MachineTest({.speed = 50.0}) {}
   std::vector<std::uint8_t> Screen() const {
     return {MCGANEW::VGAptr.host(), MCGANEW::VGAptr.host() + 64000};
   }

@@ -1,12 +1,12 @@
 #include <array>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
 #include "pc/display.h"
+#include "test_machine.h"
 
 namespace {
 
-using PaletteTest = MachineTest;
+using PaletteTest = test_machine::MachineTest;
 using Routine = void (*)();
 using Rgb = std::array<int, 3>;
 

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
 #include "pc/display.h"
 #include "picture_file.h"
 #include "seq/show_picture.h"
+#include "test_machine.h"
 
 namespace {
 
-using ShowPictureTest = MachineTest;
+using ShowPictureTest = test_machine::MachineTest;
 
 // Reads `file` as RUNDALE does, onto a freshly set mode 13h screen.
 void Show(const std::vector<std::uint8_t>& file) {

@@ -4,25 +4,25 @@
 #include <future>
 
 #include "fake_resident_player.h"
-#include "machine_fixture.h"
 #include "pc/shared.h"
 #include "seq/rundale.h"
 #include "sync/cdvt.h"
+#include "test_machine.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class WaitForSeqTest : public MachineTest {
+class WaitForSeqTest : public test_machine::MachineTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    test_machine::MachineTest::SetUp();
     record_ = fake_player::Install([](std::uint16_t) {});
     ASSERT_EQ(CDVT::DVT_Init(), 1);
   }
   void TearDown() override {
     pc::remove_far_routine();
-    MachineTest::TearDown();
+    test_machine::MachineTest::TearDown();
   }
   TDVTInfo* record_ = nullptr;
 };

@@ -19,11 +19,11 @@ namespace {
 class OrbikaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    torus_test::StartMachine();
+    test_machine::Start({.unpaced = true});
     pc::set_heap_size(65536);  // the program's own request
     pc::set_random_state(0);
   }
-  void TearDown() override { pc::test::stop_machine(); }
+  void TearDown() override { test_machine::Stop(); }
 
   static std::array<int, 3> Angles() {
     return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};

@@ -20,10 +20,10 @@ namespace {
 class SpinringTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    torus_test::StartMachine();
+    test_machine::Start({.unpaced = true});
     pc::set_heap_size(65536);
   }
-  void TearDown() override { pc::test::stop_machine(); }
+  void TearDown() override { test_machine::Stop(); }
 
   static std::array<int, 3> Angles() {
     return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};

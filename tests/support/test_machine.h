@@ -1,0 +1,47 @@
+// The in-process machine of the tests: memory, BIOS, ports and clock as a program sees them,
+// with no window and no audio device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "pc/machine.h"
+
+namespace test_machine {
+
+struct MachineSetup {
+  double speed = 1.0;    // machine clock against the wall clock
+  bool unpaced = false;  // whole-frame copies do not wait for the retrace
+};
+
+// Replaces any machine this process had.
+inline void Start(const MachineSetup& setup = {}) {
+  pc::Options options;
+  options.headless = true;
+  options.speed = setup.speed;
+  options.unpaced = setup.unpaced;
+  pc::test::start_machine(options);
+}
+
+inline void Stop() {
+  pc::test::stop_machine();
+}
+
+// A fresh machine for each test.
+class MachineTest : public ::testing::Test {
+ protected:
+  explicit MachineTest(const MachineSetup& setup = {}) : setup_(setup) {}
+  void SetUp() override { Start(setup_); }
+  void TearDown() override { Stop(); }
+
+ private:
+  MachineSetup setup_;
+};
+
+// One machine for all tests of a suite.
+class SuiteMachineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Start(); }
+  static void TearDownTestSuite() { Stop(); }
+};
+
+}  // namespace test_machine
