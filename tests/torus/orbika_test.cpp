@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fake_player.h"
-#include "frame_dump.h"
+#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/random.h"
@@ -108,19 +108,15 @@ TEST_F(OrbikaTest, FramesStepTheAnglesAndDrawDebrisColours) {
   }
 }
 
-// Whole frames, looked at as pictures and then kept as fingerprints.
-TEST_F(OrbikaTest, FrameFingerprints) {
+// The first frame and the hundredth, with the palette, against pictures looked at and kept.
+TEST_F(OrbikaTest, FramesMatchTheGoldenPictures) {
   torus_test::FakePlayer player;
   Orbika::BuildScene();
   Orbika::InitDisplay();
   Orbika::DrawFrame();
-  torus_test::DumpScreen("orbika-frame0");
-  EXPECT_EQ(torus_test::ScreenHash(), 0xecaebe81a9e250acull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("orbika-frame-000");
   for (int n = 1; n < 100; ++n) Orbika::DrawFrame();
-  torus_test::DumpScreen("orbika-frame99");
-  EXPECT_EQ(torus_test::ScreenHash(), 0x91d732363a8257dcull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("orbika-frame-099");
 }
 
 // Every frame the program can show (the angles repeat after 512 frames) is the frame the plain

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_player.h"
-#include "frame_dump.h"
+#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/random.h"
 #include "plain_frame.h"
@@ -117,17 +117,14 @@ TEST_F(SpinringTest, EveryFrameFollowsThePlainRules) {
   }
 }
 
-TEST_F(SpinringTest, FrameFingerprints) {
+// The first frame and the hundredth, with the palette, against pictures looked at and kept.
+TEST_F(SpinringTest, FramesMatchTheGoldenPictures) {
   Spinring::BuildScene();
   Spinring::InitDisplay();
   Spinring::DrawFrame();
-  torus_test::DumpScreen("spinring-frame0");
-  EXPECT_EQ(torus_test::ScreenHash(), 0xfca6c08f1bf94de6ull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("spinring-frame-000");
   for (int n = 1; n < 100; ++n) Spinring::DrawFrame();
-  torus_test::DumpScreen("spinring-frame99");
-  EXPECT_EQ(torus_test::ScreenHash(), 0x5606cf1d122cd76cull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("spinring-frame-099");
 }
 
 }  // namespace
