@@ -158,9 +158,9 @@ TEST_F(VespinRunTest, RunsThePartAndEndsInTextMode) {
 // A short file: the rows it lacks stay black in BackBuffer (the heap's first block, left
 // allocated at the end), even where the heap held something before.
 TEST_F(VespinRunTest, ShortPictureLeavesTheRestOfTheBufferBlack) {
-  auto file = picture_file::Make(1078, picture_file::DefaultColour,
+  auto file = picture_file::Make(kPixelDataOffset, picture_file::DefaultColour,
                                  [](int, int) { return std::uint8_t{9}; });
-  file.resize(1078 + 50 * 320);
+  file.resize(kPixelDataOffset + 50 * 320);
   dir_.Picture("caldur.bmp", file);
   const pc::FarPtr used_before = pc::farmalloc(64000);
   pc::block_fill(used_before, 0xEE, 64000);
