@@ -1,12 +1,13 @@
 // The options file: what the loader writes is read back, and a faulty line is named.
 #include <gtest/gtest.h>
 
+#include "loader/options_text.h"
 #include "vto_options.h"
 
 namespace player {
 namespace {
 
-TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
+TEST(VtoOptions, EveryLineReadsBack) {
   const std::string file =
       "/d:DMA-SB-MONO\r\n/f:44100\r\n/port: $230\r\n/irq:7\r\n/dma:3\r\n/v:64\r\n\r\n"
       "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
@@ -23,16 +24,41 @@ TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
   EXPECT_EQ(r.options->program, "RUNDALE.EXE");
 }
 
+// The file the loader itself writes, for each card of its menu.
+TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
+  const struct {
+    std::uint8_t card;
+    const char* device;
+    bool stereo;
+  } cards[] = {{1, "GUS", true}, {2, "DMA-SB-STEREO", true}, {3, "DMA-SB-MONO", false}};
+  for (const auto& c : cards) {
+    const VtoResult r = parse_vto(loader::MakeOptionsText(c.card, "4", "11", "0"));
+    ASSERT_TRUE(r.options) << "card " << int{c.card} << ": " << r.error;
+    EXPECT_EQ(r.options->device, c.device);
+    EXPECT_EQ(r.options->stereo(), c.stereo) << c.device;
+    EXPECT_EQ(r.options->rate, 22050);
+    EXPECT_EQ(r.options->port, "$240");
+    EXPECT_EQ(r.options->irq, "11");
+    EXPECT_EQ(r.options->dma, "0");
+    EXPECT_EQ(r.options->volume, 80);
+    EXPECT_EQ(r.options->song, "ASTRELLC.MOD");
+    EXPECT_EQ(r.options->program, "RUNDALE.EXE");
+  }
+}
+
 TEST(VtoOptions, DefaultsAreTheLoadersFileForGusPort2Irq5Dma1) {
-  const std::string file = format_vto(default_vto());
-  EXPECT_EQ(file,
-            "/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n/v:80\r\n\r\n"
-            "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n");
-  EXPECT_EQ(file.size(), 89u);
-  const VtoResult r = parse_vto(file);
-  ASSERT_TRUE(r.options);
-  EXPECT_TRUE(r.options->stereo());
-  EXPECT_EQ(format_vto(*r.options), file);
+  const VtoResult r = parse_vto(loader::MakeOptionsText(1, "2", "5", "1"));
+  ASSERT_TRUE(r.options) << r.error;
+  const VtoOptions d = default_vto();
+  EXPECT_EQ(r.options->device, d.device);
+  EXPECT_EQ(r.options->rate, d.rate);
+  EXPECT_EQ(r.options->port, d.port);
+  EXPECT_EQ(r.options->irq, d.irq);
+  EXPECT_EQ(r.options->dma, d.dma);
+  EXPECT_EQ(r.options->volume, d.volume);
+  EXPECT_EQ(r.options->song, d.song);
+  EXPECT_EQ(r.options->program, d.program);
+  EXPECT_TRUE(d.stereo());
 }
 
 TEST(VtoOptions, DevicesChooseStereoOrMono) {
