@@ -12,6 +12,7 @@
 #include "pc/memory.h"
 #include "pc/random.h"
 #include "render/render.h"
+#include "selection_order.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
 #include "torus/torus_frame.h"
@@ -180,7 +181,7 @@ BENCHMARK(SortFaces193);
 void SortFacesBySelection193(benchmark::State& state) {
   ProjectFirstFrame();
   for (auto _ : state) {
-    Renderer::SortFacesBySelection(193);
+    render_test::SortFacesBySelection(193);
     benchmark::ClobberMemory();
   }
 }
