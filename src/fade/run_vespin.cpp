@@ -20,7 +20,9 @@ int Fail(const char* message) {
   return 1;
 }
 
-// All 256 DAC entries from a 768-byte table, through the video BIOS.
+// All 256 DAC entries from a 768-byte table, through the video BIOS. VESPIN makes this call
+// with its own register block rather than through MCGANEW's setpalette256: the part takes only
+// the mode switches and VGAptr from the library.
 void LoadPalette(pc::FarPtr table) {
   pc::REGS regs{};
   pc::SREGS segs{};

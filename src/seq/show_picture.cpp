@@ -6,7 +6,7 @@
 
 #include "gfx/mcganew.h"
 #include "pc/dos.h"
-#include "pc/regs.h"
+#include "pc/memory.h"
 #include "seq/bmphead.h"
 
 void ReadPicture(std::FILE* infile) {
@@ -31,14 +31,7 @@ void ReadPicture(std::FILE* infile) {
     palette[3 * i + 2] = static_cast<std::uint8_t>(j >> 2);
   }
 
-  pc::REGS regs{};
-  pc::SREGS segs{};
-  regs.x.ax = 0x1012;  // video BIOS: set a block of DAC registers
-  regs.x.bx = 0;
-  regs.x.cx = 256;
-  regs.x.dx = palette.far().off;
-  segs.es = palette.far().seg;
-  pc::int86x(0x10, &regs, &regs, &segs);
+  MCGANEW::setpalette256(palette.far());  // the video BIOS block load of all 256 entries
 
   DosSeek(infile, hsize);
   for (std::int16_t y = 199; y >= 0; --y) {
