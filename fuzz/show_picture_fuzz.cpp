@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, g_file);
   std::fflush(g_file);
   std::rewind(g_file);
-  ReadPicture(g_file);
+  Rundale::ReadPicture(g_file);
   return 0;
 }

@@ -10,6 +10,8 @@
 #include "pc/time.h"
 #include "seq/bmphead.h"
 
+namespace Vespin {
+
 namespace {
 constexpr std::uint32_t kScreenBytes = 64000;
 constexpr std::uint16_t kFrameFadeDelayMs = 100;
@@ -89,3 +91,5 @@ int RunVespin() {
   MCGANEW::finish_MCGA();
   return 0;
 }
+
+}  // namespace Vespin

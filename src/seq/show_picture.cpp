@@ -9,6 +9,8 @@
 #include "pc/memory.h"
 #include "seq/bmphead.h"
 
+namespace Rundale {
+
 void ReadPicture(std::FILE* infile) {
   BMPHEAD theBMPheader{};
   std::fread(&theBMPheader, 1, sizeof theBMPheader, infile);
@@ -39,6 +41,8 @@ void ReadPicture(std::FILE* infile) {
   }
 }
 
+}  // namespace Rundale
+
 void ShowPicture(const char* name, const char* message) {
   std::FILE* infile = pc::dos::open_file(name, "rb");
   if (infile == nullptr) {
@@ -46,6 +50,6 @@ void ShowPicture(const char* name, const char* message) {
     std::fflush(stdout);
     pc::dos::exit_program(1);
   }
-  ReadPicture(infile);
+  Rundale::ReadPicture(infile);
   std::fclose(infile);
 }

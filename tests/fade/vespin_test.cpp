@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace Vespin;
+
 using Rgb = std::array<int, 3>;
 
 Rgb Entry(const std::uint8_t* table, int i) {

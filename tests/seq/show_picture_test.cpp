@@ -17,7 +17,7 @@ void Show(const std::vector<std::uint8_t>& file) {
   std::FILE* f = std::tmpfile();
   std::fwrite(file.data(), 1, file.size(), f);
   std::rewind(f);
-  ReadPicture(f);
+  Rundale::ReadPicture(f);
   std::fclose(f);
 }
 

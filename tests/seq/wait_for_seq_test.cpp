@@ -34,7 +34,7 @@ class WaitInBackground {
  public:
   WaitInBackground(TDVTInfo* record, std::uint8_t threshold)
       : record_(record),
-        wait_(std::async(std::launch::async, [threshold] { WaitForSeq(threshold); })) {}
+        wait_(std::async(std::launch::async, [threshold] { Rundale::WaitForSeq(threshold); })) {}
   ~WaitInBackground() {
     if (Ended(0ms)) return;
     pc::shared_store8(&record_->seq, 255);
