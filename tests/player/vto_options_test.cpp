@@ -7,21 +7,27 @@
 namespace player {
 namespace {
 
+// Every field of what `text` reads as against `expected`.
+void ExpectReadsAs(const std::string& text, const VtoOptions& expected) {
+  const VtoResult r = parse_vto(text);
+  ASSERT_TRUE(r.options) << r.error << " in:\n" << text;
+  const VtoOptions& o = *r.options;
+  EXPECT_EQ(o.device, expected.device);
+  EXPECT_EQ(o.stereo(), expected.stereo()) << o.device;
+  EXPECT_EQ(o.rate, expected.rate);
+  EXPECT_EQ(o.port, expected.port);
+  EXPECT_EQ(o.irq, expected.irq);
+  EXPECT_EQ(o.dma, expected.dma);
+  EXPECT_EQ(o.volume, expected.volume);
+  EXPECT_EQ(o.song, expected.song);
+  EXPECT_EQ(o.program, expected.program);
+}
+
 TEST(VtoOptions, EveryLineReadsBack) {
-  const std::string file =
+  ExpectReadsAs(
       "/d:DMA-SB-MONO\r\n/f:44100\r\n/port: $230\r\n/irq:7\r\n/dma:3\r\n/v:64\r\n\r\n"
-      "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
-  const VtoResult r = parse_vto(file);
-  ASSERT_TRUE(r.options) << r.error;
-  EXPECT_EQ(r.options->device, "DMA-SB-MONO");
-  EXPECT_FALSE(r.options->stereo());
-  EXPECT_EQ(r.options->rate, 44100);
-  EXPECT_EQ(r.options->port, "$230");
-  EXPECT_EQ(r.options->irq, "7");
-  EXPECT_EQ(r.options->dma, "3");
-  EXPECT_EQ(r.options->volume, 64);
-  EXPECT_EQ(r.options->song, "ASTRELLC.MOD");
-  EXPECT_EQ(r.options->program, "RUNDALE.EXE");
+      "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n",
+      {"DMA-SB-MONO", 44100, "$230", "7", "3", 64, "ASTRELLC.MOD", "RUNDALE.EXE"});
 }
 
 // The file the loader itself writes, for each card of its menu.
@@ -29,36 +35,17 @@ TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
   const struct {
     std::uint8_t card;
     const char* device;
-    bool stereo;
-  } cards[] = {{1, "GUS", true}, {2, "DMA-SB-STEREO", true}, {3, "DMA-SB-MONO", false}};
+  } cards[] = {{1, "GUS"}, {2, "DMA-SB-STEREO"}, {3, "DMA-SB-MONO"}};
   for (const auto& c : cards) {
-    const VtoResult r = parse_vto(loader::MakeOptionsText(c.card, "4", "11", "0"));
-    ASSERT_TRUE(r.options) << "card " << int{c.card} << ": " << r.error;
-    EXPECT_EQ(r.options->device, c.device);
-    EXPECT_EQ(r.options->stereo(), c.stereo) << c.device;
-    EXPECT_EQ(r.options->rate, 22050);
-    EXPECT_EQ(r.options->port, "$240");
-    EXPECT_EQ(r.options->irq, "11");
-    EXPECT_EQ(r.options->dma, "0");
-    EXPECT_EQ(r.options->volume, 80);
-    EXPECT_EQ(r.options->song, "ASTRELLC.MOD");
-    EXPECT_EQ(r.options->program, "RUNDALE.EXE");
+    SCOPED_TRACE(c.device);
+    ExpectReadsAs(loader::MakeOptionsText(c.card, "4", "11", "0"),
+                  {c.device, 22050, "$240", "11", "0", 80, "ASTRELLC.MOD", "RUNDALE.EXE"});
   }
 }
 
 TEST(VtoOptions, DefaultsAreTheLoadersFileForGusPort2Irq5Dma1) {
-  const VtoResult r = parse_vto(loader::MakeOptionsText(1, "2", "5", "1"));
-  ASSERT_TRUE(r.options) << r.error;
-  const VtoOptions d = default_vto();
-  EXPECT_EQ(r.options->device, d.device);
-  EXPECT_EQ(r.options->rate, d.rate);
-  EXPECT_EQ(r.options->port, d.port);
-  EXPECT_EQ(r.options->irq, d.irq);
-  EXPECT_EQ(r.options->dma, d.dma);
-  EXPECT_EQ(r.options->volume, d.volume);
-  EXPECT_EQ(r.options->song, d.song);
-  EXPECT_EQ(r.options->program, d.program);
-  EXPECT_TRUE(d.stereo());
+  ExpectReadsAs(loader::MakeOptionsText(1, "2", "5", "1"), default_vto());
+  EXPECT_TRUE(default_vto().stereo());
 }
 
 TEST(VtoOptions, DevicesChooseStereoOrMono) {
