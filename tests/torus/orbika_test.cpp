@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/random.h"
 #include "plain_frame.h"
+#include "ramp_palette.h"
 #include "render/render.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
@@ -68,14 +69,7 @@ TEST_F(OrbikaTest, StartUp) {
   // The copper ramp, the greys, 64 random reds drawn red, green, blue right after the
   // debris, and the mode's default palette above.
   pc::set_random_state(after_scene);
-  std::array<std::uint8_t, 768> expected = pc::default_vga_palette();
-  for (int i = 0; i < 64; ++i) {
-    const std::array<int, 3> copper = {i * 56 / 64, i * 33 / 64, i * 23 / 64};
-    for (int c = 0; c < 3; ++c) {
-      expected[3 * i + c] = static_cast<std::uint8_t>(copper[c]);
-      expected[3 * (64 + i) + c] = static_cast<std::uint8_t>(i / 2 + 31);
-    }
-  }
+  std::array<std::uint8_t, 768> expected = torus_test::RampsOverDefaultPalette();
   for (int i = 128; i < 192; ++i) {
     expected[3 * i + 0] = static_cast<std::uint8_t>(pc::Random(31) + 31);
     expected[3 * i + 1] = static_cast<std::uint8_t>(pc::Random(31));

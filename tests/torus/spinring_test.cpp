@@ -10,6 +10,7 @@
 #include "pc/display.h"
 #include "pc/random.h"
 #include "plain_frame.h"
+#include "ramp_palette.h"
 #include "render/render.h"
 #include "torus/scene.h"
 #include "torus/spinring.h"
@@ -76,14 +77,7 @@ TEST_F(SpinringTest, StartUpWritesOnlyTheTwoRamps) {
   EXPECT_EQ(TorusScene::FaceCount, 144);
   Spinring::InitDisplay();
   EXPECT_EQ(Angles(), (std::array<int, 3>{74, 148, 222}));
-  std::array<std::uint8_t, 768> expected = pc::default_vga_palette();
-  for (int i = 0; i < 64; ++i) {
-    const std::array<int, 3> copper = {i * 56 / 64, i * 33 / 64, i * 23 / 64};
-    for (int c = 0; c < 3; ++c) {
-      expected[3 * i + c] = static_cast<std::uint8_t>(copper[c]);
-      expected[3 * (64 + i) + c] = static_cast<std::uint8_t>(i / 2 + 31);
-    }
-  }
+  std::array<std::uint8_t, 768> expected = torus_test::RampsOverDefaultPalette();
   EXPECT_EQ(pc::dac(), expected);
 }
 
