@@ -8,11 +8,11 @@
 #include "fade/fade_levels.h"
 #include "fade/vespin.h"
 #include "gfx/mcganew.h"
+#include "machine_test.h"
 #include "pc/display.h"
 #include "pc/regs.h"
 #include "pc/time.h"
 #include "show_dir.h"
-#include "test_machine.h"
 
 namespace {
 

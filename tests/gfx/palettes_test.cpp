@@ -1,8 +1,8 @@
 #include <array>
 
 #include "gfx/mcganew.h"
+#include "machine_test.h"
 #include "pc/display.h"
-#include "test_machine.h"
 
 namespace {
 

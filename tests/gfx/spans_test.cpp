@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "test_machine.h"
+#include "machine_test.h"
 
 namespace {
 

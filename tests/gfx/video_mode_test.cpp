@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
+#include "machine_test.h"
 #include "pc/console.h"
 #include "pc/display.h"
 #include "pc/regs.h"
-#include "test_machine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "machine_test.h"
 #include "pc/memory.h"
-#include "test_machine.h"
 
 namespace render_test {
 

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
+#include "machine_test.h"
 #include "pc/display.h"
 #include "picture_file.h"
 #include "seq/show_picture.h"
-#include "test_machine.h"
 
 namespace {
 

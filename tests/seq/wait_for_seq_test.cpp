@@ -4,10 +4,10 @@
 #include <future>
 
 #include "fake_resident_player.h"
+#include "machine_test.h"
 #include "pc/shared.h"
 #include "seq/rundale.h"
 #include "sync/cdvt.h"
-#include "test_machine.h"
 
 namespace {
 

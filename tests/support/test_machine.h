@@ -1,8 +1,6 @@
-// The in-process machine of the tests: memory, BIOS, ports and clock as a program sees them,
-// with no window and no audio device.
+// The in-process machine of the tests, benchmarks and fuzz targets: memory, BIOS, ports and
+// clock as a program sees them, with no window and no audio device.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include "pc/machine.h"
 
@@ -25,23 +23,5 @@ inline void Start(const MachineSetup& setup = {}) {
 inline void Stop() {
   pc::test::stop_machine();
 }
-
-// A fresh machine for each test.
-class MachineTest : public ::testing::Test {
- protected:
-  explicit MachineTest(const MachineSetup& setup = {}) : setup_(setup) {}
-  void SetUp() override { Start(setup_); }
-  void TearDown() override { Stop(); }
-
- private:
-  MachineSetup setup_;
-};
-
-// One machine for all tests of a suite.
-class SuiteMachineTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { Start(); }
-  static void TearDownTestSuite() { Stop(); }
-};
 
 }  // namespace test_machine
