@@ -26,8 +26,8 @@ std::vector<std::uint8_t> bench_song() {
   player_test::TestMod mod(4, {0, 1, 2, 3});
   mod.set_speed(6);
   for (int p = 0; p < 4; ++p) {
-    for (int r = 0; r < 64; r += 2) mod.cell(p, r, 1) = {320, 1, 0, 0};
-    for (int r = 0; r < 64; r += 4) mod.cell(p, r, 2) = {214, 1, 0, 0};
+    for (int r = 0; r < 64; r += 2) mod.cell(p, r, 1) = {1, 320, 0, 0};
+    for (int r = 0; r < 64; r += 4) mod.cell(p, r, 2) = {1, 214, 0, 0};
   }
   return mod.bytes();
 }

@@ -36,8 +36,8 @@ void ScanFlatTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
   const auto value = static_cast<std::uint8_t>(colour);
   std::uint16_t row = RowOffset(y1);
   for (int e = 0; e < rows; ++e, row = static_cast<std::uint16_t>(row + 320)) {
-    std::int16_t left = IntegerPart(FlatEdgeTable[e].longEdge);
-    std::int16_t right = IntegerPart(FlatEdgeTable[e].shortEdge);
+    std::int16_t left = pc::fix16_int(FlatEdgeTable[e].longEdge);
+    std::int16_t right = pc::fix16_int(FlatEdgeTable[e].shortEdge);
     if (left > right) std::swap(left, right);
     WriteSpan(segment, static_cast<std::uint16_t>(row + left), right - left + 1, value);
   }

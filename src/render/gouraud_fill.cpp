@@ -50,12 +50,12 @@ void ScanGouraudTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
   std::uint8_t* segment = pc::FarPtr{target, 0}.segment_base();
   std::uint16_t row = RowOffset(y1);
   for (int e = 0; e < rows; ++e, row = static_cast<std::uint16_t>(row + 320)) {
-    std::int16_t left = IntegerPart(GouraudEdgeTable[e].longEdge);
-    std::int16_t right = IntegerPart(GouraudEdgeTable[e].shortEdge);
+    std::int16_t left = pc::fix16_int(GouraudEdgeTable[e].longEdge);
+    std::int16_t right = pc::fix16_int(GouraudEdgeTable[e].shortEdge);
     if (left > right) std::swap(left, right);
     WriteShadeSpan(segment, static_cast<std::uint16_t>(row + left), right - left + 1,
-                   IntegerPart(GouraudShadeTable[e].longEdge),
-                   IntegerPart(GouraudShadeTable[e].shortEdge));
+                   pc::fix16_int(GouraudShadeTable[e].longEdge),
+                   pc::fix16_int(GouraudShadeTable[e].shortEdge));
   }
 }
 

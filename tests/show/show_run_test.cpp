@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "png_image.h"
+#include "seq/bmphead.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,8 @@ std::array<std::uint8_t, 64000> screen_of_bmp(const fs::path& path) {
   std::array<std::uint8_t, 64000> screen{};
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      screen[y * 320 + x] = static_cast<std::uint8_t>(bytes.at(1078 + (199 - y) * 320 + x));
+      screen[y * 320 + x] =
+          static_cast<std::uint8_t>(bytes.at(kPixelDataOffset + (199 - y) * 320 + x));
     }
   }
   return screen;
