@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
+#include "machine_test.h"
 #include "pc/display.h"
 #include "seq/show_picture.h"
 
@@ -116,7 +116,7 @@ double LowResError(const Shown& shown, const Scene& scene, const Region& r = {})
   return total / (kCols * kRows * 3);
 }
 
-class PictureTool : public MachineTest {
+class PictureTool : public test_machine::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
@@ -155,7 +155,7 @@ class PictureTool : public MachineTest {
     std::FILE* f = std::fopen((dir_ / name).c_str(), "rb");
     EXPECT_NE(f, nullptr) << name;
     if (f) {
-      ReadPicture(f);
+      Rundale::ReadPicture(f);
       std::fclose(f);
     }
     const std::uint8_t* vga = MCGANEW::VGAptr.host();

@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The good picture with one 32-bit header field changed.
 Bytes WithField(std::size_t at, std::int32_t value) {
   Bytes b = picture_file::Make();
-  picture_file::Put32(b, at, value);
+  std::memcpy(&b[at], &value, sizeof value);
   return b;
 }
 Bytes WithBits(int bits) {
