@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pc/machine.h"
+#include "pc/testing.h"
 #include "seq/show_picture.h"
 
 namespace {

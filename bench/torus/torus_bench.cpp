@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pc/display.h"
-#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/random.h"
+#include "pc/testing.h"
 #include "render/render.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"

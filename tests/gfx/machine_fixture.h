@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
+#include "pc/testing.h"
 
 class MachineTest : public ::testing::Test {
  protected:

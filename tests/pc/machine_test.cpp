@@ -11,8 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "machine_state.h"
+#include "machine/machine_object.h"
+#include "pc/host.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace fs = std::filesystem;
 

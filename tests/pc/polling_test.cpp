@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "machine_state.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace {
 

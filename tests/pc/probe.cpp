@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "child_process.h"
-#include "machine_state.h"
+#include "dos/child_process.h"
+#include "machine/machine_object.h"
 #include "pc/pc.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/testing.h"
 
 namespace render_test {
 

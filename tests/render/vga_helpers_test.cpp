@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "pc/display.h"
-#include "pc/machine.h"
 #include "pc/regs.h"
+#include "pc/testing.h"
 #include "render/vga_helpers.h"
 #include "test_segment.h"
 

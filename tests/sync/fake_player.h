@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fake_resident_player.h"
-#include "pc/machine.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
+#include "pc/testing.h"
 #include "sync/cdvt.h"
 #include "sync/dvt_info.h"
 #include "sync/torus_dvt.h"

@@ -1,7 +1,7 @@
 // An in-process headless machine for the torus tests; frame copies are not paced.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/testing.h"
 
 namespace torus_test {
 
