@@ -207,13 +207,20 @@ TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
   pc::test::stop_machine();
 }
 
+// The threads of this process.
+int thread_count() {
+  return static_cast<int>(
+      std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
+}
+
 // Stopping a test machine also stops the thread that serves its mailbox.
 TEST(FarCall, StoppingTheMachineRemovesTheRoutine) {
   pc::test::start_machine();
+  const int before = thread_count();
   pc::install_far_routine({pc::kResidentSegment, 0x40}, [](std::uint16_t) {});
+  EXPECT_EQ(thread_count(), before + 1) << "the routine's server runs on a thread of its own";
   pc::test::stop_machine();
-  std::this_thread::sleep_for(
-      std::chrono::milliseconds(100));  // the server would touch freed memory
+  EXPECT_EQ(thread_count(), before) << "the server outlives the memory it serves";
   pc::test::start_machine();
   pc::test::stop_machine();
 }
