@@ -19,21 +19,25 @@ std::uint32_t pack(FarPtr p) {
   return static_cast<std::uint32_t>(p.seg) << 16 | p.off;
 }
 
-FarRoutine g_routine;  // installed in this process
-std::thread g_server;
-std::atomic<bool> g_server_stop{false};
+// The routine installed in this process, and the thread that runs it for the other processes.
+struct MailboxServer {
+  FarRoutine routine;
+  std::thread thread;
+  std::atomic<bool> stop{false};
+};
+MailboxServer g_mailbox;
 
 // Serves calls from the other processes of the machine until the routine is removed.
 void serve_mailbox() {
   auto& s = detail::shared();
   std::uint32_t served = s.mailbox_done.load();
-  while (!g_server_stop.load()) {
+  while (!g_mailbox.stop.load()) {
     const std::uint32_t request = s.mailbox_request.load();
     if (request == served) {
       detail::futex_wait(s.mailbox_request, request, 50'000'000);
       continue;
     }
-    g_routine(s.mailbox_word.load());
+    g_mailbox.routine(s.mailbox_word.load());
     served = request;
     s.mailbox_done.store(request);
     detail::futex_wake_all(s.mailbox_done);
@@ -41,10 +45,10 @@ void serve_mailbox() {
 }
 
 void stop_server() {
-  if (!g_server.joinable()) return;
-  g_server_stop.store(true);
+  if (!g_mailbox.thread.joinable()) return;
+  g_mailbox.stop.store(true);
   detail::futex_wake_all(detail::shared().mailbox_request);
-  g_server.join();
+  g_mailbox.thread.join();
 }
 
 bool routine_owner_alive(pid_t pid) {
@@ -56,31 +60,29 @@ bool routine_owner_alive(pid_t pid) {
 void install_far_routine(FarPtr entry, FarRoutine routine) {
   remove_far_routine();
   auto& s = detail::shared();
-  g_routine = std::move(routine);
+  g_mailbox.routine = std::move(routine);
   // A call still pending here was given up by its caller when the last routine went away.
   s.mailbox_done.store(s.mailbox_request.load());
   s.routine_address.store(pack(entry));
   s.routine_pid.store(getpid());
   s.routine_installed.store(1);
-  g_server_stop.store(false);
-  g_server = std::thread(serve_mailbox);
+  g_mailbox.stop.store(false);
+  g_mailbox.thread = std::thread(serve_mailbox);
 }
 
 void remove_far_routine() {
-  if (!detail::machine_up()) return;
   auto& s = detail::shared();
   if (s.routine_pid.load() == getpid()) s.routine_installed.store(0);
   stop_server();
-  g_routine = {};
+  g_mailbox.routine = {};
 }
 
 void far_call(FarPtr entry, std::uint16_t word) {
-  if (!detail::machine_up()) return;
   auto& s = detail::shared();
   if (!s.routine_installed.load() || s.routine_address.load() != pack(entry)) return;
   const pid_t owner = s.routine_pid.load();
   if (owner == getpid()) {
-    if (g_routine) g_routine(word);
+    if (g_mailbox.routine) g_mailbox.routine(word);
     return;
   }
   // One caller at a time holds the mailbox.

@@ -1,11 +1,20 @@
-// Software interrupts: the register block goes to the test hook first, then to the BIOS.
+// Software interrupts: the register block goes to the test hook first, then over the bus to
+// the BIOS.
 #include "bios/multiplex.h"
 #include "bios/video_bios.h"
+#include "machine/devices.h"
 #include "machine/machine_object.h"
 #include "machine/process_state.h"
 #include "pc/regs.h"
 
 namespace pc {
+
+namespace detail {
+void bios_interrupt(int number, REGS& r, SREGS& segs) {
+  if (number == 0x10) video_bios(r, segs);
+  if (number == 0x2F) multiplex(r, segs);
+}
+}  // namespace detail
 
 void int86x(int number, const REGS* in, REGS* out, SREGS* segs) {
   REGS r = *in;
@@ -14,10 +23,7 @@ void int86x(int number, const REGS* in, REGS* out, SREGS* segs) {
     *out = r;
     return;
   }
-  if (detail::machine_up()) {
-    if (number == 0x10) detail::video_bios(r, *segs);
-    if (number == 0x2F) detail::multiplex(r, *segs);
-  }
+  detail::machine().bus->interrupt(number, r, *segs);
   *out = r;
 }
 

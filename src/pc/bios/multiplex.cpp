@@ -27,7 +27,7 @@ void install_multiplex_answer(const MultiplexAnswer& answer) {
 }
 
 void remove_multiplex_answer() {
-  if (detail::machine_up()) detail::shared().multiplex_installed.store(0);
+  detail::shared().multiplex_installed.store(0);
 }
 
 }  // namespace pc

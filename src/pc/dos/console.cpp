@@ -90,18 +90,16 @@ bool read_line(std::string& line) {
 }
 
 bool key_pressed() {
-  if (detail::machine_up() && detail::shared().keys_waiting.load() > 0) return true;
+  if (detail::shared().keys_waiting.load() > 0) return true;
   detail::enter_raw_input();
   return bytes_waiting_on_stdin() > 0;
 }
 
 bool take_key() {
-  if (detail::machine_up()) {
-    auto& waiting = detail::shared().keys_waiting;
-    std::uint32_t n = waiting.load();
-    while (n > 0) {
-      if (waiting.compare_exchange_weak(n, n - 1)) return true;
-    }
+  auto& waiting = detail::shared().keys_waiting;
+  std::uint32_t n = waiting.load();
+  while (n > 0) {
+    if (waiting.compare_exchange_weak(n, n - 1)) return true;
   }
   detail::enter_raw_input();
   if (bytes_waiting_on_stdin() <= 0) return false;

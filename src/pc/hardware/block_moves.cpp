@@ -36,7 +36,7 @@ bool is_whole_frame_copy(FarPtr dst, std::uint32_t count) {
 }  // namespace
 
 void block_copy(FarPtr dst, FarPtr src, std::uint32_t count) {
-  const bool frame = is_whole_frame_copy(dst, count) && detail::machine_up();
+  const bool frame = is_whole_frame_copy(dst, count);
   if (frame) {
     if (!options().unpaced) sleep_until_machine_ns(next_retrace_start(machine_ns()));
     detail::shared().frame_copy_seq.fetch_add(1);  // odd: the presenter waits

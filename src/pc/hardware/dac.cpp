@@ -7,12 +7,11 @@
 namespace pc {
 
 std::uint8_t video_mode() {
-  return detail::machine_up() ? detail::shared().mode.load() : 0x03;
+  return detail::shared().mode.load();
 }
 
 std::array<std::uint8_t, 768> dac() {
   std::array<std::uint8_t, 768> out{};
-  if (!detail::machine_up()) return out;
   for (int i = 0; i < 768; ++i) out[i] = detail::shared().dac[i].load();
   return out;
 }

@@ -19,6 +19,7 @@
 #include "hardware/input_status.h"
 #include "machine/capture.h"
 #include "machine/clock.h"
+#include "machine/devices.h"
 #include "machine/machine_object.h"
 #include "machine/process_state.h"
 #include "pc/time.h"
@@ -52,23 +53,23 @@ void write_dac_data(std::uint8_t value) {
 
 }  // namespace
 
-std::uint8_t inp(std::uint16_t port) {
-  if (!detail::machine_up()) return 0xFF;
+namespace detail {
+
+std::uint8_t vga_in(std::uint16_t port) {
   switch (port) {
     case kInputStatusPort: {
       MachinePollClock clock;
-      return detail::read_input_status(detail::process_state().status_poll, clock);
+      return read_input_status(process_state().status_poll, clock);
     }
     case kDacWriteIndexPort:
-      return detail::shared().dac_write_index.load();
+      return shared().dac_write_index.load();
     default:
       return 0xFF;  // nothing answers: an open bus reads all ones
   }
 }
 
-void outp(std::uint16_t port, std::uint8_t value) {
-  if (!detail::machine_up()) return;
-  auto& s = detail::shared();
+void vga_out(std::uint16_t port, std::uint8_t value) {
+  auto& s = shared();
   switch (port) {
     case kDacWriteIndexPort:
       s.dac_write_index.store(value);
@@ -80,6 +81,16 @@ void outp(std::uint16_t port, std::uint8_t value) {
     default:
       break;
   }
+}
+
+}  // namespace detail
+
+std::uint8_t inp(std::uint16_t port) {
+  return detail::machine().bus->in(port);
+}
+
+void outp(std::uint16_t port, std::uint8_t value) {
+  detail::machine().bus->out(port, value);
 }
 
 }  // namespace pc

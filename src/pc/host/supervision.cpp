@@ -31,7 +31,7 @@ namespace {
 volatile sig_atomic_t g_stop_signal = 0;
 void on_host_signal(int sig) {
   g_stop_signal = sig;
-  if (machine_up()) shared().switched_off.store(1);
+  shared().switched_off.store(1);
 }
 
 bool alive(pid_t pid) {

@@ -38,7 +38,7 @@ void hand_to_host(CaptureSlot& slot, const char* event) {
 }  // namespace
 
 void capture_event(const char* event) {
-  if (!machine_up() || machine().options.capture_dir.empty()) return;
+  if (machine().options.capture_dir.empty()) return;
   CaptureSlot& slot = shared().capture;
   if (slot.served.load()) hand_to_host(slot, event);
 }

@@ -53,35 +53,63 @@ void futex_wake_all(std::atomic<std::uint32_t>& word) {
           nullptr, 0);
 }
 
+namespace {
+
+class RunningClock final : public MachineClock {
+ public:
+  std::int64_t ns() const override {
+    const SharedMachine& s = shared();
+    return static_cast<std::int64_t>(static_cast<double>(wall_ns() - s.clock_origin_ns) * s.speed);
+  }
+  double speed() const override { return shared().speed; }
+  bool sleep_until_unless_off(std::int64_t virtual_ns) const override {
+    const SharedMachine& s = shared();
+    const std::int64_t wall_target =
+        s.clock_origin_ns + static_cast<std::int64_t>(std::ceil(virtual_ns / s.speed));
+    // Sleep in slices, so a switch-off is noticed even during a long wait.
+    for (;;) {
+      if (switched_off()) return false;
+      const std::int64_t left = wall_target - wall_ns();
+      if (left <= 0) return true;
+      sleep_wall_ns(std::min<std::int64_t>(left, 20'000'000));
+    }
+  }
+};
+
+// No machine: time stands at 0, and every wait is over.
+class StoppedClock final : public MachineClock {
+ public:
+  std::int64_t ns() const override { return 0; }
+  double speed() const override { return 1.0; }
+  bool sleep_until_unless_off(std::int64_t) const override { return true; }
+};
+
+}  // namespace
+
+const MachineClock& running_clock() {
+  static const RunningClock clock;
+  return clock;
+}
+const MachineClock& stopped_clock() {
+  static const StoppedClock clock;
+  return clock;
+}
+
+bool sleep_until_machine_ns_unless_off(std::int64_t virtual_ns) {
+  return machine().clock->sleep_until_unless_off(virtual_ns);
+}
+
 }  // namespace detail
 
 using namespace detail;
 
 double machine_speed() {
-  return machine_up() ? shared().speed : 1.0;
+  return machine().clock->speed();
 }
 
 std::int64_t machine_ns() {
-  if (!machine_up()) return 0;
-  const SharedMachine& s = shared();
-  return static_cast<std::int64_t>(static_cast<double>(wall_ns() - s.clock_origin_ns) * s.speed);
+  return machine().clock->ns();
 }
-
-namespace detail {
-bool sleep_until_machine_ns_unless_off(std::int64_t virtual_ns) {
-  if (!machine_up()) return true;
-  const SharedMachine& s = shared();
-  const std::int64_t wall_target =
-      s.clock_origin_ns + static_cast<std::int64_t>(std::ceil(virtual_ns / s.speed));
-  // Sleep in slices, so a switch-off is noticed even during a long wait.
-  for (;;) {
-    if (switched_off()) return false;
-    const std::int64_t left = wall_target - wall_ns();
-    if (left <= 0) return true;
-    sleep_wall_ns(std::min<std::int64_t>(left, 20'000'000));
-  }
-}
-}  // namespace detail
 
 void sleep_until_machine_ns(std::int64_t virtual_ns) {
   // A program whose machine is switched off leaves at once.

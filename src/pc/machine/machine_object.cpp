@@ -21,7 +21,6 @@
 namespace pc::detail {
 
 namespace {
-ProcessMachine g_machine;
 
 constexpr std::size_t page_round(std::size_t n) {
   return (n + 4095) & ~std::size_t{4095};
@@ -33,8 +32,28 @@ void map_state(ProcessMachine& m) {
                  m.fd, kStateOffset);
   if (p == MAP_FAILED) fail("cannot map the machine state");
   m.shared = static_cast<SharedMachine*>(p);
+  m.bus = &machine_bus();
+  m.clock = &running_clock();
 }
+
+void init_unplugged(SharedMachine& s) {
+  s.~SharedMachine();
+  new (&s) SharedMachine{};
+  s.speed = 1.0;
+  s.mode.store(0x03);
+}
+
+ProcessMachine g_machine;
 }  // namespace
+
+SharedMachine& unplugged_machine() {
+  static SharedMachine* const block = [] {
+    static SharedMachine s{};
+    init_unplugged(s);
+    return &s;
+  }();
+  return *block;
+}
 
 void fail(const std::string& what) {
   std::fprintf(stderr, "bramblix: %s: %s\n", what.c_str(), std::strerror(errno));
@@ -45,7 +64,7 @@ ProcessMachine& machine() {
   return g_machine;
 }
 bool machine_up() {
-  return g_machine.shared != nullptr;
+  return g_machine.shared != &unplugged_machine();
 }
 
 void create_shared(const Options& options) {
@@ -117,13 +136,17 @@ void publish_machine() {
 }
 
 void close_machine() {
+  if (!machine_up()) return;
   unmap_address_space();
-  if (g_machine.shared) munmap(g_machine.shared, page_round(sizeof(SharedMachine)));
+  munmap(g_machine.shared, page_round(sizeof(SharedMachine)));
   if (g_machine.fd >= 0) close(g_machine.fd);
   g_machine.fd = -1;
-  g_machine.shared = nullptr;
+  g_machine.shared = &unplugged_machine();
+  g_machine.bus = &open_bus();
+  g_machine.clock = &stopped_clock();
   g_machine.owner = false;
   g_machine.options = Options{};
+  init_unplugged(unplugged_machine());  // as found: a switch-off of no machine is forgotten
 }
 
 }  // namespace pc::detail

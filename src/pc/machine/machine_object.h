@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "machine/devices.h"
 #include "machine/shared_machine.h"
 #include "pc/machine.h"
 
@@ -14,9 +15,15 @@ inline constexpr const char* kMachineFdVariable = "BRAMBLIX_MACHINE_FD";
 inline constexpr const char* kCaptureVariable = "BRAMBLIX_CAPTURE";
 inline constexpr const char* kHeapLimitVariable = "BRAMBLIX_HEAP_LIMIT";
 
+// What a process finds when it has no machine: a block that reads as a machine in text mode
+// with nothing installed, no program in its table and no capture served.
+SharedMachine& unplugged_machine();
+
 struct ProcessMachine {
   int fd = -1;
-  SharedMachine* shared = nullptr;
+  SharedMachine* shared = &unplugged_machine();
+  Bus* bus = &open_bus();
+  const MachineClock* clock = &stopped_clock();
   bool owner = false;  // this process created the machine
   Options options;
   std::string program_name = "program";
@@ -26,6 +33,7 @@ ProcessMachine& machine();
 inline SharedMachine& shared() {
   return *machine().shared;
 }
+// Whether this process has a machine (only its start and end need to know).
 bool machine_up();
 
 // Creates a new machine object owned by this process and maps it.
@@ -34,7 +42,7 @@ void create_shared(const Options& options);
 void attach_shared(int fd);
 // Publishes the machine in the environment, so every child of this process joins it.
 void publish_machine();
-// Unmaps the machine (a test machine that stops).
+// Unmaps the machine, if there is one (a test machine that stops).
 void close_machine();
 
 // One line naming the program and what failed (with the host's reason), then exit 70.

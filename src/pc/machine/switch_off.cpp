@@ -5,10 +5,10 @@
 namespace pc {
 
 bool switched_off() {
-  return detail::machine_up() && detail::shared().switched_off.load() != 0;
+  return detail::shared().switched_off.load() != 0;
 }
 void switch_off() {
-  if (detail::machine_up()) detail::shared().switched_off.store(1);
+  detail::shared().switched_off.store(1);
 }
 
 }  // namespace pc

@@ -14,7 +14,7 @@ void start_machine(const Options& options) {
 
 void stop_machine() {
   remove_far_routine();  // its server thread must not outlive the memory it serves
-  if (detail::machine_up()) detail::close_machine();
+  detail::close_machine();
   detail::reset_process_state();
 }
 

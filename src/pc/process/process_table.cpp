@@ -7,7 +7,6 @@
 namespace pc::detail {
 
 void register_process() {
-  if (!machine_up()) return;
   const pid_t me = getpid();
   for (auto& slot : shared().pids) {
     pid_t free_slot = 0;
@@ -21,7 +20,6 @@ void unregister_process() {
 }
 
 void forget_process(pid_t pid) {
-  if (!machine_up()) return;
   for (auto& slot : shared().pids) {
     pid_t expected = pid;
     slot.compare_exchange_strong(expected, 0);

@@ -11,10 +11,15 @@
 namespace pc::detail {
 
 namespace {
-termios g_saved{};
-std::atomic<bool> g_raw{false};
-std::atomic<bool> g_coloured{false};
-termios g_raw_mode{};
+// What this process did to the terminal, to be undone on the way out (also from a signal
+// handler: only atomics and plain structs).
+struct TerminalState {
+  termios saved{};     // the mode to go back to
+  termios raw_mode{};  // unbuffered input without echo
+  std::atomic<bool> raw{false};
+  std::atomic<bool> coloured{false};
+};
+TerminalState g_terminal;
 
 // A program in a background job leaves the terminal alone (changing it would stop the program).
 bool in_background() {
@@ -24,23 +29,23 @@ bool in_background() {
 }  // namespace
 
 void enter_raw_input() {
-  if (g_raw.load() || !isatty(STDIN_FILENO) || in_background()) return;
+  if (g_terminal.raw.load() || !isatty(STDIN_FILENO) || in_background()) return;
   // The mode to go back to is the one the machine started with, not the current one: a parent
   // polling keys has the terminal in raw mode already, and which of the two ends last is open.
-  if (machine_up() && shared().terminal_known) {
-    g_saved = shared().terminal_at_start;
-  } else if (tcgetattr(STDIN_FILENO, &g_saved) != 0) {
+  if (shared().terminal_known) {
+    g_terminal.saved = shared().terminal_at_start;
+  } else if (tcgetattr(STDIN_FILENO, &g_terminal.saved) != 0) {
     return;
   }
-  g_raw_mode = g_saved;
-  g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  g_raw_mode.c_cc[VMIN] = 0;
-  g_raw_mode.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode) == 0) g_raw.store(true);
+  g_terminal.raw_mode = g_terminal.saved;
+  g_terminal.raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  g_terminal.raw_mode.c_cc[VMIN] = 0;
+  g_terminal.raw_mode.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw_mode) == 0) g_terminal.raw.store(true);
 }
 
 void reassert_raw_input() {
-  if (g_raw.load()) tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
+  if (g_terminal.raw.load()) tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.raw_mode);
 }
 
 void record_terminal_at_start(SharedMachine& machine) {
@@ -49,7 +54,6 @@ void record_terminal_at_start(SharedMachine& machine) {
 }
 
 void restore_terminal_at_start() {
-  if (!machine_up()) return;
   SharedMachine& s = shared();
   if (s.terminal_known && isatty(STDIN_FILENO) && !in_background()) {
     tcsetattr(STDIN_FILENO, TCSANOW, &s.terminal_at_start);
@@ -61,18 +65,18 @@ void restore_terminal_at_start() {
 }
 
 void leave_raw_input() {
-  if (g_raw.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+  if (g_terminal.raw.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.saved);
 }
 
 void note_colours_used() {
-  g_coloured.store(true);
-  if (machine_up()) shared().colours_used.store(1);
+  g_terminal.coloured.store(true);
+  shared().colours_used.store(1);
 }
 
 // Async-signal-safe: only tcsetattr and write.
 void restore_terminal() {
   leave_raw_input();
-  if (g_coloured.exchange(false)) {
+  if (g_terminal.coloured.exchange(false)) {
     static const char reset[] = "\x1b[0m";
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, reset, sizeof reset - 1);
   }
