@@ -1,8 +1,9 @@
-// Software interrupts: the register block goes to the test hook first, then over the bus to
-// the BIOS.
+// Software interrupts: the register block goes to the test hook first, then to the machine's
+// BIOS.
+#include "bios/interrupts.h"
+
 #include "bios/multiplex.h"
 #include "bios/video_bios.h"
-#include "machine/devices.h"
 #include "machine/machine_object.h"
 #include "machine/process_state.h"
 #include "pc/regs.h"
@@ -23,7 +24,7 @@ void int86x(int number, const REGS* in, REGS* out, SREGS* segs) {
     *out = r;
     return;
   }
-  detail::machine().bus->interrupt(number, r, *segs);
+  detail::machine().devices->interrupt(number, r, *segs);
   *out = r;
 }
 

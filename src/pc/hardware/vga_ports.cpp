@@ -16,10 +16,11 @@
 // FFh.
 #include "pc/ports.h"
 
+#include "hardware/vga_ports.h"
+
 #include "hardware/input_status.h"
 #include "machine/capture.h"
 #include "machine/clock.h"
-#include "machine/devices.h"
 #include "machine/machine_object.h"
 #include "machine/process_state.h"
 #include "pc/time.h"
@@ -86,11 +87,11 @@ void vga_out(std::uint16_t port, std::uint8_t value) {
 }  // namespace detail
 
 std::uint8_t inp(std::uint16_t port) {
-  return detail::machine().bus->in(port);
+  return detail::machine().devices->in(port);
 }
 
 void outp(std::uint16_t port, std::uint8_t value) {
-  detail::machine().bus->out(port, value);
+  detail::machine().devices->out(port, value);
 }
 
 }  // namespace pc

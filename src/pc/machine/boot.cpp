@@ -57,7 +57,7 @@ void join_parents_machine(const char* fd_text) {
 // The window and the capture belong to the host program `bramblix`, next to this one: it is
 // started in this process's place with the same command line and runs this program as its
 // machine's only child. Returns only when it cannot be started.
-void hand_over_to_host(int argc, char** argv, const Options& options) {
+void hand_over_to_host(int argc, char** argv) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string host = (self.parent_path() / "bramblix").string();
@@ -72,9 +72,10 @@ void hand_over_to_host(int argc, char** argv, const Options& options) {
     execv(host.c_str(), args.data());
     unsetenv(kHostForVariable);
   }
-  std::fprintf(stderr, "%s: cannot start %s to show the window%s (%s); running without\n",
+  std::fprintf(stderr,
+               "%s: cannot start %s, which shows the window and writes the capture (%s); "
+               "running without them\n",
                machine().program_name.c_str(), host.c_str(),
-               options.capture_dir.empty() ? "" : " and write the capture",
                std::strerror(ec ? ec.value() : errno));
 }
 
@@ -109,7 +110,7 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
   }
   const bool shows_window = !setup.text_only && !opts.headless && display_available();
   const bool captures = !setup.text_only && !opts.capture_dir.empty();
-  if (shows_window || captures) hand_over_to_host(argc, argv, opts);
+  if (shows_window || captures) hand_over_to_host(argc, argv);
   // Alone: a private machine that nobody presents.
   create_shared(opts);
   publish_machine();

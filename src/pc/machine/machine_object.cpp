@@ -32,7 +32,7 @@ void map_state(ProcessMachine& m) {
                  m.fd, kStateOffset);
   if (p == MAP_FAILED) fail("cannot map the machine state");
   m.shared = static_cast<SharedMachine*>(p);
-  m.bus = &machine_bus();
+  m.devices = &machine_devices();
   m.clock = &running_clock();
 }
 
@@ -142,7 +142,7 @@ void close_machine() {
   if (g_machine.fd >= 0) close(g_machine.fd);
   g_machine.fd = -1;
   g_machine.shared = &unplugged_machine();
-  g_machine.bus = &open_bus();
+  g_machine.devices = &no_devices();
   g_machine.clock = &stopped_clock();
   g_machine.owner = false;
   g_machine.options = Options{};

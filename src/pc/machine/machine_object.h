@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "machine/clock.h"
 #include "machine/devices.h"
 #include "machine/shared_machine.h"
 #include "pc/machine.h"
@@ -22,7 +23,7 @@ SharedMachine& unplugged_machine();
 struct ProcessMachine {
   int fd = -1;
   SharedMachine* shared = &unplugged_machine();
-  Bus* bus = &open_bus();
+  Devices* devices = &no_devices();
   const MachineClock* clock = &stopped_clock();
   bool owner = false;  // this process created the machine
   Options options;
