@@ -112,6 +112,24 @@ TEST_F(MachineProcesses, HostEndsWithItsChildsStatus) {
   EXPECT_EQ(wait_host(host, 20), 5);
 }
 
+// A program started on its own with a capture hands itself to the bramblix beside it, which
+// writes its screen events and ends with its status; without one it says so and runs alone.
+TEST_F(MachineProcesses, AProgramOnItsOwnRunsUnderTheHostBesideIt) {
+  install_probe("drawer.exe");
+  fs::create_symlink(fs::path(BRAMBLIX_SHOW_DIR) / "bramblix", dir_ / "bramblix");
+  EXPECT_EQ(std::system("env -u DISPLAY -u WAYLAND_DISPLAY ./drawer.exe --capture cap 2>err.txt"),
+            6 << 8);
+  EXPECT_TRUE(fs::exists(dir_ / "cap" / "000000-drawer-leave.png"));
+  fs::remove(dir_ / "bramblix");
+  EXPECT_EQ(std::system("env -u DISPLAY -u WAYLAND_DISPLAY ./drawer.exe --capture cap2 2>err.txt"),
+            6 << 8);
+  EXPECT_FALSE(fs::exists(dir_ / "cap2" / "000000-drawer-leave.png"));
+  std::ifstream err("err.txt");
+  std::string line;
+  std::getline(err, line);
+  EXPECT_EQ(line.rfind("drawer: cannot start ", 0), 0u) << line;
+}
+
 TEST_F(MachineProcesses, AReapedProgramLeavesTheProcessTable) {
   install_probe("crashtree.exe");
   install_probe("crashleaf.exe");
