@@ -60,7 +60,7 @@ void PlayOnDevice(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  state.SetLabel(SDL_GetCurrentAudioDriver());
+  state.SetLabel(audio->driver_name());
   player::AudioOutput* device = audio.get();
 
   alignas(16) std::uint8_t storage[sizeof(TDVTInfo) + 16]{};

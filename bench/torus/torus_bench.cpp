@@ -10,6 +10,7 @@
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/random.h"
+#include "pc/testing.h"
 #include "render/render.h"
 #include "selection_order.h"
 #include "test_machine.h"

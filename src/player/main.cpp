@@ -10,7 +10,7 @@
 
 #include "audio_output.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/regs.h"
 #include "player_core.h"
 #include "resident.h"
@@ -58,6 +58,9 @@ std::optional<player::VtoOptions> read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A program started on its own that needs a window or a capture runs under this host mode.
+  if (const auto status = pc::host_program_if_asked(argc, argv)) return *status;
+
   CLI::App app{
       "bramblix: the module player of the show; plays the song from BRAMBLIX.VTO and "
       "runs the program named after /sh: (or PROGRAM)"};
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
       error_line("no audio device (" + why + "); the song runs silently on the clock");
     } else if (pc::options().verbose) {
       std::fprintf(stderr, "bramblix: audio through %s, %d-frame device buffer\n",
-                   SDL_GetCurrentAudioDriver(), audio->device_frames());
+                   audio->driver_name().c_str(), audio->device_frames());
     }
   }
   player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate);

@@ -24,9 +24,42 @@ void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::ti
   audio.queue(scratch);
 }
 
+namespace {
+
+class DeviceSink final : public StreamSink {
+ public:
+  explicit DeviceSink(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {}
+  void step(PlayerCore& core) override {
+    step_on_device(core, *audio_, AudioOutput::Clock::now(), scratch_);
+  }
+
+ private:
+  std::unique_ptr<AudioOutput> audio_;
+  std::vector<std::int16_t> scratch_;
+};
+
+class ClockSink final : public StreamSink {
+ public:
+  explicit ClockSink(int rate) : rate_(rate) {}
+  void begin() override { start_ns_ = pc::machine_ns(); }
+  void step(PlayerCore& core) override { step_on_clock(core, rate_, pc::machine_ns() - start_ns_); }
+
+ private:
+  int rate_;
+  std::int64_t start_ns_ = 0;
+};
+
+}  // namespace
+
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
                            int rate)
-    : core_(core), mutex_(mutex), audio_(std::move(audio)), rate_(rate) {}
+    : core_(core), mutex_(mutex) {
+  if (audio) {
+    sink_ = std::make_unique<DeviceSink>(std::move(audio));
+  } else {
+    sink_ = std::make_unique<ClockSink>(rate);
+  }
+}
 
 StreamDriver::~StreamDriver() {
   stop();
@@ -43,16 +76,11 @@ void StreamDriver::stop() {
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
-  const std::int64_t start_ns = audio_ ? 0 : pc::machine_ns();
-  std::vector<std::int16_t> scratch;
+  sink_->begin();
   while (!stopping_) {
     {
       std::lock_guard lock(mutex_);
-      if (audio_) {
-        step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch);
-      } else {
-        step_on_clock(core_, rate_, pc::machine_ns() - start_ns);
-      }
+      sink_->step(core_);
     }
     // Often enough that a tick is published within a couple of milliseconds of being heard.
     std::this_thread::sleep_for(1ms);

@@ -23,6 +23,17 @@ void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns);
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
                     std::vector<std::int16_t>& scratch);
 
+// Where the stream goes: to the audio device, or, without one, nowhere at the pace of the
+// machine clock.
+class StreamSink {
+ public:
+  virtual ~StreamSink() = default;
+  // Called on the driver's thread before the first step.
+  virtual void begin() {}
+  // One pass of the driver, with the core locked.
+  virtual void step(PlayerCore& core) = 0;
+};
+
 class StreamDriver {
  public:
   // Without `audio`, the song follows the machine clock. `mutex` guards `core` against the
@@ -37,8 +48,7 @@ class StreamDriver {
 
   PlayerCore& core_;
   std::mutex& mutex_;
-  std::unique_ptr<AudioOutput> audio_;
-  int rate_;
+  std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

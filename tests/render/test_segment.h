@@ -10,6 +10,7 @@
 
 #include "machine_test.h"
 #include "pc/memory.h"
+#include "pc/testing.h"
 
 namespace render_test {
 

@@ -4,6 +4,7 @@
 
 #include "pc/display.h"
 #include "pc/regs.h"
+#include "pc/testing.h"
 #include "render/vga_helpers.h"
 #include "test_segment.h"
 

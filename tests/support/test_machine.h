@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pc/machine.h"
+#include "pc/testing.h"
 
 namespace test_machine {
 

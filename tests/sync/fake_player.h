@@ -11,6 +11,7 @@
 #include "fake_resident_player.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
+#include "pc/testing.h"
 #include "sync/cdvt.h"
 #include "sync/dvt_info.h"
 #include "sync/torus_dvt.h"
