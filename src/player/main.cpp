@@ -12,6 +12,7 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/regs.h"
+#include "pc/shared.h"
 #include "player_core.h"
 #include "resident.h"
 #include "show_check.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
   pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
     std::lock_guard lock(core_mutex);
     core.command(command);
+    // A start or restart: the stream, waiting for a song that stood still, goes on.
+    if (command == 0 || command == 3) pc::announce_change();
   });
   driver.start();
 

@@ -61,6 +61,7 @@ void PlayerCore::publish(const PendingTick& tick) {
     }
   }
   pc::shared_fetch_add32(&record_->tickCounter, 1);
+  ++published_;
   if (on_publish) on_publish(tick.start);
 }
 

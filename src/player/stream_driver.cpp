@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "pc/host.h"
+#include "pc/shared.h"
 #include "pc/time.h"
 
 namespace player {
@@ -12,6 +14,12 @@ void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
   core.take_flush();  // nothing is rendered ahead of the clock
   core.mix_until(now, nullptr);
   core.hear_until(now);
+}
+
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
+  // step_on_clock counts whole microseconds: the first one at which `sample` has begun.
+  const std::int64_t us = (sample * 1000000 + rate - 1) / rate;
+  return us * 1000;
 }
 
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
@@ -43,6 +51,10 @@ class ClockSink final : public StreamSink {
   explicit ClockSink(int rate) : rate_(rate) {}
   void begin() override { start_ns_ = pc::machine_ns(); }
   void step(PlayerCore& core) override { step_on_clock(core, rate_, pc::machine_ns() - start_ns_); }
+  std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
+    if (!core.playing()) return kNever;
+    return start_ns_ + clock_ns_of_sample(core.mixed_end(), rate_);
+  }
 
  private:
   int rate_;
@@ -66,25 +78,41 @@ StreamDriver::~StreamDriver() {
 }
 
 void StreamDriver::start() {
+  seat_ = pc::reserve_clock_seat();
   thread_ = std::thread([this] { run(); });
 }
 
 void StreamDriver::stop() {
   stopping_ = true;
+  pc::announce_change();  // a stream waiting for the next tick looks at once
   if (thread_.joinable()) thread_.join();
 }
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
+  pc::take_clock_seat(seat_);
   sink_->begin();
   while (!stopping_) {
+    const std::uint32_t seen = pc::machine_change();
+    std::optional<std::int64_t> next;
+    bool published = false;
     {
       std::lock_guard lock(mutex_);
+      const std::uint64_t before = core_.ticks_published();
       sink_->step(core_);
+      published = core_.ticks_published() != before;
+      next = sink_->next_step_ns(core_);
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard.
-    std::this_thread::sleep_for(1ms);
+    // Every waiting loop of the machine looks at the record again.
+    if (published) pc::announce_change();
+    if (!next) {
+      // Often enough that a tick is published within a couple of milliseconds of being heard.
+      std::this_thread::sleep_for(1ms);
+    } else if (!pc::wait_for_machine(*next, seen)) {
+      break;
+    }
   }
+  pc::leave_clock_seat();
 }
 
 }  // namespace player

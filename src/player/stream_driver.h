@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace player {
 // One pass without a device: the stream runs on the clock, `elapsed_ns` after it began, and
 // every tick whose time has come is rendered and heard at once.
 void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns);
+// The time since the stream began at which `sample` is heard on the clock: the first elapsed
+// time at which step_on_clock reaches it.
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate);
 
 // One pass with a device: drops stale audio after a jump or restart, publishes what is heard
 // now, and keeps about two device buffers queued beyond what the device has taken.
@@ -32,6 +37,10 @@ class StreamSink {
   virtual void begin() {}
   // One pass of the driver, with the core locked.
   virtual void step(PlayerCore& core) = 0;
+  // The machine time of the next pass, after a pass (no value: a pass every millisecond of wall
+  // time; kNever: only once something changes, a command).
+  virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
+  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };
 
 class StreamDriver {
@@ -50,6 +59,7 @@ class StreamDriver {
   std::mutex& mutex_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
+  int seat_ = -1;  // on the machine's virtual clock
   std::thread thread_;
 };
 
