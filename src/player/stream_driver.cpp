@@ -1,5 +1,6 @@
 #include "stream_driver.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "pc/host.h"
@@ -9,7 +10,9 @@
 namespace player {
 
 void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
-  const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
+  // Whole microseconds; split at the second so that no machine time overflows the product.
+  const std::int64_t us = elapsed_ns / 1000;
+  const std::int64_t now = us / 1000000 * rate + us % 1000000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
   core.mix_until(now, nullptr);
@@ -50,7 +53,14 @@ class ClockSink final : public StreamSink {
  public:
   explicit ClockSink(int rate) : rate_(rate) {}
   void begin() override { start_ns_ = pc::machine_ns(); }
-  void step(PlayerCore& core) override { step_on_clock(core, rate_, pc::machine_ns() - start_ns_); }
+  // A pass renders at most an eighth of a second of the song: a clock far faster than the mixing
+  // makes the stream fall behind, pass by pass, instead of holding the core (and a stop) for
+  // the whole backlog.
+  void step(PlayerCore& core) override {
+    const std::int64_t elapsed = pc::machine_ns() - start_ns_;
+    const std::int64_t furthest = clock_ns_of_sample(core.mixed_end() + rate_ / 8, rate_);
+    step_on_clock(core, rate_, std::min(elapsed, furthest));
+  }
   std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
     if (!core.playing()) return kNever;
     return start_ns_ + clock_ns_of_sample(core.mixed_end(), rate_);
