@@ -37,6 +37,7 @@ class AudioOutput {
   std::int64_t queued_end() const { return queued_end_; }
   int device_frames() const { return device_frames_; }
   int rate() const { return rate_; }
+  int channels() const { return channels_; }
 
  private:
   AudioOutput() = default;

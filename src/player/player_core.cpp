@@ -8,9 +8,17 @@ namespace player {
 
 PlayerCore::PlayerCore(Song& song, TDVTInfo* record) : song_(song), record_(record) {}
 
+bool PlayerCore::set_start_order(int order) {
+  if (!song_.restart_at(order)) return false;
+  start_order_ = order;
+  pc::shared_store8(&record_->seq, static_cast<std::uint8_t>(order));
+  pc::shared_store8(&record_->pos, 0);
+  return true;
+}
+
 void PlayerCore::command(std::uint16_t command) {
   if (command == 3) {
-    song_.restart();
+    song_.restart_at(start_order_);
     drop_unheard();
     playing_ = true;
   } else if (command == 0 && !playing_) {

@@ -19,7 +19,12 @@ class PlayerCore {
   // tickCounter and semaphores, and takes jump requests and the volume from it.
   PlayerCore(Song& song, TDVTInfo* record);
 
-  // A command call: 3 plays from the start, 0 resumes (starts a stopped song), anything else
+  // Where command 3 starts the song (0 unless the show is watched from a later order). Also
+  // shows that order in the record's seq at once, so the show begins with the song there.
+  // False (and nothing changes) when the song has no such order to play.
+  bool set_start_order(int order);
+
+  // A command call: 3 plays from the start order, 0 resumes (starts a stopped song), anything else
   // (2 is the start waits' poll) changes nothing.
   void command(std::uint16_t command);
   // Takes a pending jump request (clearing jumpNewPos) and follows soundVolume.
@@ -52,6 +57,7 @@ class PlayerCore {
   TDVTInfo* record_;
   bool playing_ = false;
   bool flush_ = false;
+  int start_order_ = 0;
   int applied_volume_ = -1;
   std::int64_t mixed_end_ = 0;
   std::int64_t last_heard_ = 0;

@@ -14,13 +14,20 @@ void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
   core.hear_until(now);
 }
 
+void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
+               FadeOut* fade) {
+  scratch.clear();
+  core.mix_until(until, &scratch);
+  if (fade != nullptr) fade->apply(scratch);
+}
+
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
-                    std::vector<std::int16_t>& scratch) {
+                    std::vector<std::int16_t>& scratch, FadeOut* fade) {
   core.service();
   if (core.take_flush()) core.continue_stream_at(audio.flush());
   core.hear_until(audio.heard(now));
-  scratch.clear();
-  core.mix_until(audio.taken() + 2 * static_cast<std::int64_t>(audio.device_frames()), &scratch);
+  mix_ahead(core, audio.taken() + 2 * static_cast<std::int64_t>(audio.device_frames()), scratch,
+            fade);
   audio.queue(scratch);
 }
 
@@ -41,6 +48,27 @@ void StreamDriver::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void StreamDriver::fade_out(double seconds) {
+  using namespace std::chrono_literals;
+  if (!audio_ || !thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    fade_.emplace(audio_->rate(), audio_->channels(), seconds);
+  }
+  // However the device fares, the show ends a little after the fade's length.
+  const auto give_up =
+      AudioOutput::Clock::now() + std::chrono::duration_cast<AudioOutput::Clock::duration>(
+                                      std::chrono::duration<double>(seconds + 1.0));
+  std::int64_t last_faded = -1;
+  while (AudioOutput::Clock::now() < give_up) {
+    std::this_thread::sleep_for(5ms);
+    std::lock_guard lock(mutex_);
+    if (!fade_->finished()) continue;
+    if (last_faded < 0) last_faded = audio_->queued_end();
+    if (audio_->heard(AudioOutput::Clock::now()) >= last_faded) return;
+  }
+}
+
 void StreamDriver::run() {
   using namespace std::chrono_literals;
   const std::int64_t start_ns = audio_ ? 0 : pc::machine_ns();
@@ -49,7 +77,8 @@ void StreamDriver::run() {
     {
       std::lock_guard lock(mutex_);
       if (audio_) {
-        step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch);
+        step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch,
+                       fade_ ? &*fade_ : nullptr);
       } else {
         step_on_clock(core_, rate_, pc::machine_ns() - start_ns);
       }

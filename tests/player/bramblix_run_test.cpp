@@ -37,10 +37,10 @@ class BramblixRun : public ::testing::Test {
               static_cast<std::streamsize>(bytes.size()));
   }
   // Runs bramblix in the directory; returns its exit status and keeps its standard error.
-  int run(const std::string& args = "") {
+  int run(const std::string& args = "", const std::string& machine = "--headless --speed 20") {
     const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u " +
-                                "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER +
-                                "' --headless --speed 20 " + args + " 2>stderr.txt </dev/null";
+                                "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER + "' " + machine + " " +
+                                args + " 2>stderr.txt </dev/null";
     const int raw = std::system(command.c_str());
     std::ifstream in(dir_ / "stderr.txt");
     std::stringstream text;
@@ -91,6 +91,35 @@ TEST_F(BramblixRun, WithoutAnOptionsFileTheDefaultsAreNoticed) {
   EXPECT_NE(stderr_.find("BRAMBLIX.VTO"), std::string::npos) << stderr_;
   EXPECT_NE(stderr_.find("ASTRELLC.MOD"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 2) << stderr_;
+}
+
+TEST_F(BramblixRun, AStartOrderOutsideTheSongIsOneLineAndNothingStarts) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  EXPECT_NE(run("--from 3"), 0);
+  EXPECT_NE(stderr_.find("--from 3: SONG.MOD has orders 0 to 2"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
+}
+
+TEST_F(BramblixRun, AFasterClockWithASoundCardSaysOnceThatTheSongIsSilent) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  EXPECT_EQ(run("", "--speed 20"), 42) << stderr_;
+  const std::string line = "bramblix: --speed 20: the song follows the machine clock";
+  EXPECT_NE(stderr_.find(line), std::string::npos) << stderr_;
+  EXPECT_EQ(stderr_.find(line), stderr_.rfind(line)) << stderr_;
+}
+
+TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  // At the machine's own speed the probe runs about seven seconds: one line on the way.
+  ::setenv("PROBE_HOLD_MS", "1500", 1);
+  const int status = run("", "--headless");
+  ::unsetenv("PROBE_HOLD_MS");
+  ASSERT_EQ(status, 42) << stderr_;
+  EXPECT_NE(stderr_.find("bramblix: probe.exe  01:"), std::string::npos) << stderr_;
+  EXPECT_EQ(stderr_.find('\r'), std::string::npos) << stderr_;
+  ASSERT_EQ(run("--quiet"), 42) << stderr_;
+  EXPECT_EQ(stderr_, "");
 }
 
 }  // namespace
