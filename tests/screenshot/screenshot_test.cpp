@@ -56,6 +56,8 @@ TEST_F(Screenshot, ThePairGoesIntoCapturesNextToTheShowAt4To3AndRaw) {
   EXPECT_EQ(pair.raw, show_ / "captures" / "bramblix-0001-320x200.png");
   EXPECT_EQ(pair.width, 1600);
   EXPECT_EQ(pair.height, 1200);
+  EXPECT_EQ(screenshot::describe(pair, show_),
+            "captures/bramblix-0001.png (1600 x 1200) and captures/bramblix-0001-320x200.png");
 
   std::vector<std::uint32_t> scaled, raw;
   int w = 0, h = 0;

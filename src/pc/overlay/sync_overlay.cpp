@@ -100,11 +100,18 @@ int panel_scale(int window_width, int window_height) {
 }
 
 void draw_sync_overlay(const SyncSnapshot& s, const Canvas& canvas) {
-  canvas.fill(0, 0, canvas.width, canvas.height, 0);
   const int scale = std::max(1, std::min(canvas.width / kPanelWidth, canvas.height / kPanelHeight));
   const Painter p{canvas, scale};
+  // Each pixel written once where it can be: this runs at every presented frame.
+  const int right = kPanelWidth * scale;
+  const int bottom = kPanelHeight * scale;
+  canvas.fill(right, 0, canvas.width - right, bottom, 0);
+  canvas.fill(0, bottom, canvas.width, canvas.height - bottom, 0);
 
-  p.fill(0, 0, kPanelWidth, kPanelHeight, kBorder);
+  p.fill(0, 0, kPanelWidth, 1, kBorder);
+  p.fill(0, kPanelHeight - 1, kPanelWidth, 1, kBorder);
+  p.fill(0, 1, 1, kPanelHeight - 2, kBorder);
+  p.fill(kPanelWidth - 1, 1, 1, kPanelHeight - 2, kBorder);
   p.fill(1, 1, kPanelWidth - 2, kPanelHeight - 2, kBackground);
 
   int y = kMargin;

@@ -60,6 +60,14 @@ std::vector<std::uint8_t> scale_picture(const std::uint8_t* pixels,
   return rgb;
 }
 
+std::string describe(const ScreenshotPair& pair, const std::filesystem::path& show_dir) {
+  const auto shown = [&](const std::filesystem::path& p) {
+    return p.lexically_relative(show_dir).string();
+  };
+  return shown(pair.scaled) + " (" + std::to_string(pair.width) + " x " +
+         std::to_string(pair.height) + ") and " + shown(pair.raw);
+}
+
 std::optional<ScreenshotPair> write_screenshot_pair(const std::filesystem::path& show_dir,
                                                     const std::uint8_t* pixels,
                                                     const std::array<std::uint8_t, 768>& dac,

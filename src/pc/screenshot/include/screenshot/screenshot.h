@@ -32,6 +32,10 @@ struct ScreenshotPair {
   int height = 0;
 };
 
+// What was written, for the terminal and the window's note, with paths from the show folder:
+// "captures/bramblix-0001.png (1600 x 1200) and captures/bramblix-0001-320x200.png".
+std::string describe(const ScreenshotPair& pair, const std::filesystem::path& show_dir);
+
 // Writes the pair for the picture `pixels` (64000 indices) and `dac` (6-bit entries) into
 // `show_dir`/captures (created when needed), numbered one past the highest pair already there.
 // Empty, with a line's worth of reason in `why`, when it cannot.
