@@ -11,6 +11,7 @@ PlayerCore::PlayerCore(Song& song, TDVTInfo* record) : song_(song), record_(reco
 bool PlayerCore::set_start_order(int order) {
   if (!song_.restart_at(order)) return false;
   start_order_ = order;
+  at_start_order_ = !playing_;
   pc::shared_store8(&record_->seq, static_cast<std::uint8_t>(order));
   pc::shared_store8(&record_->pos, 0);
   return true;
@@ -18,10 +19,13 @@ bool PlayerCore::set_start_order(int order) {
 
 void PlayerCore::command(std::uint16_t command) {
   if (command == 3) {
-    song_.restart_at(start_order_);
+    // Playing up to the start order takes a moment; the song was left there when it was set.
+    if (!at_start_order_) song_.restart_at(start_order_);
+    at_start_order_ = false;
     drop_unheard();
     playing_ = true;
   } else if (command == 0 && !playing_) {
+    at_start_order_ = false;
     // The stream stood still while stopped; the song starts where the listener is now.
     mixed_end_ = std::max(mixed_end_, last_heard_);
     playing_ = true;

@@ -58,6 +58,7 @@ class PlayerCore {
   bool playing_ = false;
   bool flush_ = false;
   int start_order_ = 0;
+  bool at_start_order_ = false;  // the song stands at the start order and has not played since
   int applied_volume_ = -1;
   std::int64_t mixed_end_ = 0;
   std::int64_t last_heard_ = 0;

@@ -93,6 +93,17 @@ TEST_F(BramblixRun, WithoutAnOptionsFileTheDefaultsAreNoticed) {
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 2) << stderr_;
 }
 
+TEST_F(BramblixRun, TheSongStandsAtTheStartOrderBeforeAndAfterTheShowStartsIt) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  fs::copy_file(START_PROBE, dir_ / "start.exe");
+  for (const char* order : {"0", "2"}) {
+    ::setenv("START_PROBE_ORDER", order, 1);
+    const std::string from = std::string("--from ") + order;
+    EXPECT_EQ(run(from + " START.EXE"), 42) << from << ": " << stderr_;
+  }
+  ::unsetenv("START_PROBE_ORDER");
+}
+
 TEST_F(BramblixRun, AStartOrderOutsideTheSongIsOneLineAndNothingStarts) {
   write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_NE(run("--from 3"), 0);
