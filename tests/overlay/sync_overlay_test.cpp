@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -116,12 +117,22 @@ TEST(SyncOverlay, AllOfASmallOrWideCanvasIsWrittenAndNothingBeyondIt) {
   }
 }
 
-TEST(BitmapFont, SmallLettersAreCapitalsAndUnknownCharactersAQuestionMark) {
-  EXPECT_EQ(overlay::glyph_rows('q'), overlay::glyph_rows('Q'));
-  EXPECT_EQ(overlay::glyph_rows('~'), overlay::glyph_rows('?'));
-  EXPECT_EQ(overlay::glyph_rows('\xe9'), overlay::glyph_rows('?'));
-  EXPECT_NE(overlay::glyph_rows('0'), overlay::glyph_rows('O'));
-  for (char c = '0'; c <= '9'; ++c) EXPECT_NE(overlay::glyph_rows(c), overlay::glyph_rows('?'));
+TEST(BitmapFont, EveryLetterAndDigitHasItsOwnGlyphAndOthersAQuestionMark) {
+  const unsigned char* unknown = overlay::glyph_rows('?');
+  EXPECT_EQ(overlay::glyph_rows('~'), unknown);
+  EXPECT_EQ(overlay::glyph_rows('\xe9'), unknown);
+  std::string all = "0123456789";
+  for (char c = 'A'; c <= 'Z'; ++c) all += {c, static_cast<char>(c - 'A' + 'a')};
+  for (char a : all) {
+    for (char b : all) {
+      if (a != b) {
+        EXPECT_FALSE(std::equal(overlay::glyph_rows(a), overlay::glyph_rows(a) + 7,
+                                overlay::glyph_rows(b)) &&
+                     overlay::glyph_drop(a) == overlay::glyph_drop(b))
+            << a << " and " << b << " look the same";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 struct GlyphArt {
   char c;
   const char* rows[kGlyphHeight];
+  int drop = 0;  // rows the glyph sits lower in its cell: the descenders of g, p, q, y
 };
 
 // clang-format off
@@ -50,6 +51,32 @@ constexpr GlyphArt kArt[] = {
     {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
     {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
     {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'a', {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
+    {'b', {"#....", "#....", "####.", "#...#", "#...#", "#...#", "####."}},
+    {'c', {".....", ".....", ".###.", "#....", "#....", "#...#", ".###."}},
+    {'d', {"....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"}},
+    {'e', {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}},
+    {'f', {"..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."}},
+    {'g', {".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."}, 2},
+    {'h', {"#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"}},
+    {'i', {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}},
+    {'j', {"...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
+    {'l', {".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
+    {'n', {".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"}},
+    {'o', {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}},
+    {'p', {"####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."}, 2},
+    {'q', {".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"}, 2},
+    {'r', {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}},
+    {'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
+    {'t', {".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."}},
+    {'u', {".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"}},
+    {'v', {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}},
+    {'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
+    {'y', {"#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."}, 2},
+    {'z', {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}},
     {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
     {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
     {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
@@ -69,6 +96,12 @@ constexpr GlyphArt kArt[] = {
 
 using GlyphTable = std::array<std::array<unsigned char, kGlyphHeight>, 128>;
 
+constexpr std::array<int, 128> make_drops() {
+  std::array<int, 128> drops{};
+  for (const GlyphArt& art : kArt) drops[static_cast<unsigned char>(art.c)] = art.drop;
+  return drops;
+}
+
 constexpr GlyphTable make_table() {
   GlyphTable table{};
   for (const GlyphArt& art : kArt) {
@@ -84,6 +117,7 @@ constexpr GlyphTable make_table() {
 }
 
 constexpr GlyphTable kGlyphs = make_table();
+constexpr std::array<int, 128> kDrops = make_drops();
 
 bool has_glyph(unsigned char c) {
   if (c == ' ') return true;
@@ -94,22 +128,29 @@ bool has_glyph(unsigned char c) {
   return false;
 }
 
+unsigned char glyph_index(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return has_glyph(u) ? u : static_cast<unsigned char>('?');
+}
+
 }  // namespace
 
 const unsigned char* glyph_rows(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
-  if (!has_glyph(u)) u = '?';
-  return kGlyphs[u].data();
+  return kGlyphs[glyph_index(c)].data();
+}
+
+int glyph_drop(char c) {
+  return kDrops[glyph_index(c)];
 }
 
 int draw_text(const Canvas& canvas, int x, int y, std::string_view text, Argb colour, int scale) {
   for (char c : text) {
     const unsigned char* rows = glyph_rows(c);
+    const int top = y + glyph_drop(c) * scale;
     for (int r = 0; r < kGlyphHeight; ++r) {
       for (int col = 0; col < kGlyphWidth; ++col) {
         if (rows[r] & (0x10 >> col)) {
-          canvas.fill(x + col * scale, y + r * scale, scale, scale, colour);
+          canvas.fill(x + col * scale, top + r * scale, scale, scale, colour);
         }
       }
     }

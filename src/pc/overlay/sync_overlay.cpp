@@ -126,17 +126,17 @@ void draw_sync_overlay(const SyncSnapshot& s, const Canvas& canvas) {
   p.field(kColumn2, y, "TEMPO", number(s.tempo));
   y += kLine;
   p.field(kMargin, y, "TICK", number(s.tick_counter));
-  p.field(kColumn2, y, "COPIES", format("%.1f/S", s.copies_per_second));
+  p.field(kColumn2, y, "COPIES", format("%.1f/s", s.copies_per_second));
   y += kLine + 3;
 
   // The two clocks: the machine runs at its speed factor, which the rate shows.
   const double machine_s = static_cast<double>(s.machine_ns) / 1e9;
   const double wall_s = static_cast<double>(s.wall_ns) / 1e9;
-  p.field(kMargin, y, "MACHINE", format("%.2f S", machine_s));
+  p.field(kMargin, y, "MACHINE", format("%.2f s", machine_s));
   y += kLine;
-  p.field(kMargin, y, "WALL   ", format("%.2f S", wall_s));
+  p.field(kMargin, y, "WALL   ", format("%.2f s", wall_s));
   const double rate = wall_s > 0 ? machine_s / wall_s : 1.0;
-  p.field(kColumn2 + 3 * kCellWidth, y, "X", format("%.2f", rate), kTitle);
+  p.field(kColumn2 + 3 * kCellWidth, y, "x", format("%.2f", rate), kTitle);
   y += kLine + 4;
 
   p.text(kMargin, y, "SEMAPHORES", kLabel);
