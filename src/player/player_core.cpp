@@ -49,7 +49,7 @@ void PlayerCore::service() {
 void PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out) {
   while (playing_ && mixed_end_ <= until) {
     const Song::Tick tick = song_.render_tick();
-    pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame});
+    pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame, tick.speed, tick.tempo});
     const auto frames = static_cast<std::int64_t>(tick.samples.size()) / song_.output_channels();
     mixed_end_ += std::max<std::int64_t>(frames, 1);
     if (out != nullptr) out->insert(out->end(), tick.samples.begin(), tick.samples.end());
@@ -73,6 +73,8 @@ void PlayerCore::publish(const PendingTick& tick) {
     }
   }
   pc::shared_fetch_add32(&record_->tickCounter, 1);
+  heard_speed_.store(tick.speed, std::memory_order_relaxed);
+  heard_tempo_.store(tick.tempo, std::memory_order_relaxed);
   if (on_publish) on_publish(tick.start);
 }
 

@@ -3,6 +3,7 @@
 // path both drive it with a position in the output stream (samples since the stream began).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,13 +43,18 @@ class PlayerCore {
   // After the device dropped its stale audio: the stream goes on from `position`.
   void continue_stream_at(std::int64_t position);
 
+  // The song's ticks per row and beats per minute at the tick heard last (for the sync overlay;
+  // safe to read from any thread).
+  int heard_speed() const { return heard_speed_.load(std::memory_order_relaxed); }
+  int heard_tempo() const { return heard_tempo_.load(std::memory_order_relaxed); }
+
   // Called at each tick published with the first sample of that tick (for measurements).
   std::function<void(std::int64_t tick_start)> on_publish;
 
  private:
   struct PendingTick {
     std::int64_t start;
-    int order, row, frame;
+    int order, row, frame, speed, tempo;
   };
   void drop_unheard();
   void publish(const PendingTick& tick);
@@ -63,6 +69,8 @@ class PlayerCore {
   std::int64_t mixed_end_ = 0;
   std::int64_t last_heard_ = 0;
   std::deque<PendingTick> pending_;
+  std::atomic<int> heard_speed_{0};
+  std::atomic<int> heard_tempo_{0};
 };
 
 // soundVolume as the mixer's master volume: the byte counts percent, so "/v:80" plays at 80 %,

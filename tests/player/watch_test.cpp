@@ -67,6 +67,8 @@ TEST_F(WatchTest, TheSongStartsAtTheStartOrderShownInTheRecordBeforeTheShow) {
   EXPECT_EQ(record_->pos, 10) << "the song's speed holds from the start order on";
   step_on_clock(*core_, kRate, 3 * 64 * 20'000'000LL);  // one order later
   EXPECT_EQ(record_->seq, 3);
+  EXPECT_EQ(core_->heard_speed(), 3);  // the song's speed and tempo, for the overlay
+  EXPECT_EQ(core_->heard_tempo(), 125);
   core_->command(3);  // a restart goes back to the start order
   step_on_clock(*core_, kRate, 3 * 64 * 20'000'000LL + 20'000'000);
   EXPECT_EQ(record_->seq, 2);
