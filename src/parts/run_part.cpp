@@ -1,0 +1,68 @@
+#include "parts/run_part.h"
+
+#include <cstring>
+
+#include "gfx/mcganew.h"
+#include "pc/pc.h"
+#include "sync/cdvt.h"
+
+namespace parts {
+
+namespace {
+
+SongPosition HeardPosition() {
+  const TDVTInfo* record = CDVT::Record();
+  return {pc::shared_load8(&record->seq), pc::shared_load8(&record->pos)};
+}
+
+void LoadPalette(const Palette& palette) {
+  pc::LocalBytes table(static_cast<std::uint16_t>(palette.size()));
+  std::memcpy(table.data(), palette.data(), palette.size());
+  MCGANEW::setpalette256(table.far());
+}
+
+}  // namespace
+
+PartRun RunPart(Effect& effect, const PartPlan& plan) {
+  PartRun run;
+  const pc::FarPtr buffer = pc::farmalloc(kScreenBytes);
+  if (buffer.is_null()) {
+    run.exit_code = 203;
+    return run;
+  }
+  const bool player = CDVT::DVT_Init() == 1 && !CDVT::DVTInfo.is_null();
+
+  if (plan.continue_screen) {
+    pc::block_copy(buffer, MCGANEW::VGAptr, kScreenBytes);
+  } else {
+    MCGANEW::start_MCGA();
+    pc::block_fill(buffer, 0, kScreenBytes);
+  }
+  effect.Begin(buffer.host());
+
+  SongFollower follower(plan.end);
+  const std::int64_t start_ns = pc::machine_ns();
+  SongMoment moment;
+  while (!pc::switched_off()) {
+    const SongPosition now = player ? HeardPosition() : SongPosition{};
+    if (!follower.Next(run.frames, player, now, pc::machine_ns() - start_ns, moment)) break;
+    effect.Draw(moment, buffer.host());
+    // The copy waits for the retrace; the palette follows in the same blanking interval.
+    MCGANEW::CopyScreen(buffer);
+    if (effect.TakePaletteChange()) LoadPalette(effect.palette());
+    ++run.frames;
+  }
+
+  if (plan.continue_screen) {
+    // End on black: an empty screen with a black palette.
+    pc::block_fill(buffer, 0, kScreenBytes);
+    if (!pc::switched_off()) MCGANEW::CopyScreen(buffer);
+    if (effect.palette() != Palette{}) LoadPalette(Palette{});
+  } else {
+    MCGANEW::finish_MCGA();
+  }
+  pc::farfree(buffer);
+  return run;
+}
+
+}  // namespace parts
