@@ -45,6 +45,16 @@ void PutInside(std::uint8_t* screen, int x, int y, std::uint8_t c) {
   screen[y * kScreenWidth + x] = c;
 }
 
+// The frame's outline, one pixel wide, in colour `c`.
+void DrawOutline(std::uint8_t* screen, std::uint8_t c) {
+  for (int x = kFrameLeft; x <= kFrameRight; ++x) {
+    screen[kFrameTop * kScreenWidth + x] = screen[kFrameBottom * kScreenWidth + x] = c;
+  }
+  for (int y = kFrameTop; y <= kFrameBottom; ++y) {
+    screen[y * kScreenWidth + kFrameLeft] = screen[y * kScreenWidth + kFrameRight] = c;
+  }
+}
+
 }  // namespace
 
 Palette FadeFramePalette() {
@@ -79,20 +89,30 @@ CaldurCredits::CaldurCredits() {
   }
 }
 
+void CaldurCredits::MakeStartScreen(std::uint8_t* screen) {
+  DrawOutline(screen, kFrameColour);
+  MarkPaletteChanged();
+}
+
 void CaldurCredits::Begin(const std::uint8_t* screen) {
   std::memcpy(start_.data(), screen, kScreenBytes);
 }
 
-void CaldurCredits::DrawPage(int page, int offset, std::uint8_t* screen) const {
+void CaldurCredits::DrawPage(int page, int offset, int clock, std::uint8_t* screen) const {
   const auto& lines = kPages[static_cast<std::size_t>(page) % kPages.size()];
   int y = kInsideTop + 12 + offset;
   bool heading = true;
   for (std::string_view line : lines) {
     const int x = kInsideLeft + (kInsideRight - kInsideLeft + 1 - TextWidth(line, 1)) / 2;
+    // The heading rides a slow wave; its letters and the body cast a dark shadow.
+    auto wave = [&](int px) {
+      const int letter = (px - x) / kGlyphAdvance;
+      return heading ? Sin256(letter * 24 + clock * 3) * 2 / 127 : 0;
+    };
     ForEachTextPixel(line, x + 1, y + 1, 1,
-                     [&](int px, int py) { PutInside(screen, px, py, kShadow); });
+                     [&](int px, int py) { PutInside(screen, px, py + wave(px - 1), kShadow); });
     ForEachTextPixel(line, x, y, 1, [&](int px, int py) {
-      PutInside(screen, px, py, heading ? kHeading : BodyColour(py));
+      PutInside(screen, px, py + wave(px), heading ? kHeading : BodyColour(py));
     });
     y += heading ? kLineHeight + 3 : kLineHeight;
     heading = false;
@@ -108,25 +128,21 @@ void CaldurCredits::Draw(const SongMoment& song, std::uint8_t* screen) {
   for (const Mote& m : motes_) {
     const int span = kInsideHeight * 4;
     const int y = kInsideBottom - ((m.y + song.clock * m.speed / 2) % span) / 4;
-    const int c = (6 + m.speed * 5) * glow / 64;
+    const int c = (16 + m.speed * 14) * glow / 64;
     if (c > 0) PutInside(screen, m.x, y, static_cast<std::uint8_t>(c));
   }
 
   const int rise = std::clamp(song.section_frame, 0, kRiseFrames);
   const int eased =
       kInsideHeight * (kRiseFrames - rise) * (kRiseFrames - rise) / (kRiseFrames * kRiseFrames);
-  if (song.section > 0 && eased > 0) DrawPage(song.section - 1, eased - kInsideHeight, screen);
-  DrawPage(song.section, eased, screen);
+  if (song.section > 0 && eased > 0) {
+    DrawPage(song.section - 1, eased - kInsideHeight, song.clock, screen);
+  }
+  DrawPage(song.section, eased, song.clock, screen);
 
   // The frame lights up green as a new page begins and settles back to its grey.
   const int light = song.section > 0 ? std::max(0, 63 - song.section_frame * 2) : 0;
-  const auto edge = static_cast<std::uint8_t>(kFrameColour + light);
-  for (int x = kFrameLeft; x <= kFrameRight; ++x) {
-    screen[kFrameTop * kScreenWidth + x] = screen[kFrameBottom * kScreenWidth + x] = edge;
-  }
-  for (int y = kFrameTop; y <= kFrameBottom; ++y) {
-    screen[y * kScreenWidth + kFrameLeft] = screen[y * kScreenWidth + kFrameRight] = edge;
-  }
+  DrawOutline(screen, static_cast<std::uint8_t>(kFrameColour + light));
 }
 
 }  // namespace parts

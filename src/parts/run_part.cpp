@@ -15,6 +15,16 @@ SongPosition HeardPosition() {
   return {pc::shared_load8(&record->seq), pc::shared_load8(&record->pos)};
 }
 
+constexpr std::uint8_t kMode13h = 0x13;
+
+// The BIOS video mode (interrupt 10h, AH = 0Fh).
+std::uint8_t VideoMode() {
+  pc::REGS regs{};
+  regs.h.ah = 0x0F;
+  pc::int86(0x10, &regs, &regs);
+  return regs.h.al;
+}
+
 void LoadPalette(const Palette& palette) {
   pc::LocalBytes table(static_cast<std::uint16_t>(palette.size()));
   std::memcpy(table.data(), palette.data(), palette.size());
@@ -32,8 +42,14 @@ PartRun RunPart(Effect& effect, const PartPlan& plan) {
   }
   const bool player = CDVT::DVT_Init() == 1 && !CDVT::DVTInfo.is_null();
 
-  if (plan.continue_screen) {
+  if (plan.continue_screen && VideoMode() == kMode13h) {
     pc::block_copy(buffer, MCGANEW::VGAptr, kScreenBytes);
+  } else if (plan.continue_screen) {
+    MCGANEW::start_MCGA();
+    pc::block_fill(buffer, 0, kScreenBytes);
+    effect.MakeStartScreen(buffer.host());
+    if (effect.TakePaletteChange()) LoadPalette(effect.palette());
+    pc::block_copy(MCGANEW::VGAptr, buffer, kScreenBytes);
   } else {
     MCGANEW::start_MCGA();
     pc::block_fill(buffer, 0, kScreenBytes);

@@ -98,8 +98,7 @@ TEST_P(RunPartTest, EndsWhenTheSongReachesItsPosition) {
 }
 
 TEST_P(RunPartTest, WithoutAPlayerShowsItselfForAboutTenSeconds) {
-  StartMachine(20.0, false);
-  if (GetParam().plan.continue_screen) MCGANEW::start_MCGA();
+  StartMachine(20.0, false);  // in text mode: caldur makes its own start screen
   auto effect = GetParam().make();
   const std::int64_t start = pc::machine_ns();
   const parts::PartRun result = parts::RunPart(*effect, GetParam().plan);

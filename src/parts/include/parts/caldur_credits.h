@@ -22,10 +22,11 @@ class CaldurCredits : public Effect {
  public:
   CaldurCredits();
   void Begin(const std::uint8_t* screen) override;
+  void MakeStartScreen(std::uint8_t* screen) override;
   void Draw(const SongMoment& song, std::uint8_t* screen) override;
 
  private:
-  void DrawPage(int page, int offset, std::uint8_t* screen) const;
+  void DrawPage(int page, int offset, int clock, std::uint8_t* screen) const;
   std::array<std::uint8_t, kScreenBytes> start_{};  // the screen as the part found it
   struct Mote {
     int x, y, speed;

@@ -25,6 +25,9 @@ class Effect {
   // Called once with the screen as the part found it (mode 13h already set, or the screen the
   // part continues from).
   virtual void Begin(const std::uint8_t* /*screen*/) {}
+  // For a part that continues from another's screen but finds mode 13h not set (it runs on its
+  // own): draws the screen it would have found into `screen` (cleared) and sets the palette.
+  virtual void MakeStartScreen(std::uint8_t* /*screen*/) {}
   // Draws the frame for `song` into the 64000-byte `screen`; may change the palette. Motion
   // follows song.clock, so the same moments give the same frames.
   virtual void Draw(const SongMoment& song, std::uint8_t* screen) = 0;
@@ -43,6 +46,8 @@ class Effect {
   void SetLevel(int level);
   // Takes `base` as the palette already loaded (shown at full level), without a change.
   void AdoptPalette(const Palette& base);
+  // Marks the palette as changed, to be loaded with the next frame.
+  void MarkPaletteChanged() { changed_ = true; }
 
  private:
   void Update();

@@ -14,7 +14,8 @@ struct PartPlan {
   SongPosition end;              // the part ends when the song reaches this position
   bool continue_screen = false;  // start from the screen as found (no mode set), end on black
                                  // and leave the mode as it is; otherwise set mode 13h at the
-                                 // start and text mode at the end
+                                 // start and text mode at the end. Found in another mode, the
+                                 // part sets mode 13h and makes its own start screen.
 };
 
 // What a run did, for tests.
