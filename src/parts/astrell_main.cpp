@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
             .help = "ASTRELL: the opening, stars and the show's name out of the dark, until song "
                     "position 2"});
   parts::AstrellStars effect;
-  pc::dos::exit_program(parts::RunPart(effect, {.end = parts::kAstrellEnd}).exit_code);
+  pc::dos::exit_program(
+      parts::RunPart(effect, {.name = "astrell", .end = parts::kAstrellEnd}).exit_code);
 }

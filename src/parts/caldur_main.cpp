@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
                     "position 23"});
   parts::CaldurCredits effect;
   pc::dos::exit_program(
-      parts::RunPart(effect, {.end = parts::kCaldurEnd, .continue_screen = true}).exit_code);
+      parts::RunPart(effect, {.name = "caldur", .end = parts::kCaldurEnd, .continue_screen = true})
+          .exit_code);
 }

@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
            {.heap_bytes = 65536,
             .help = "NIMBRO: a flight down a textured tunnel, until song position 6, row 32"});
   parts::NimbroTunnel effect;
-  pc::dos::exit_program(parts::RunPart(effect, {.end = parts::kNimbroEnd}).exit_code);
+  pc::dos::exit_program(
+      parts::RunPart(effect, {.name = "nimbro", .end = parts::kNimbroEnd}).exit_code);
 }

@@ -40,16 +40,20 @@ NimbroTunnel::NimbroTunnel() : lookup_(kWindowWidth * kWindowHeight), texture_(2
       l.light = static_cast<std::uint8_t>(std::clamp(static_cast<int>(r * 2.2) - 8, 0, 255));
     }
   }
-  // Panels with bright seams and a mottled glow inside, tiling in both directions.
+  // Panels with bright seams, a groove and a mottled glow, alternately lit; the texture tiles in
+  // both directions.
   for (int v = 0; v < 256; ++v) {
     for (int u = 0; u < 256; ++u) {
       const int glow = ValueNoise(u, v, 32, 3, 11, 256) * 40 / 255;
       const bool seam = (u & 31) < 2 || (v & 63) < 3;
       const bool rivet = (u & 31) >= 14 && (u & 31) < 17 && (v & 63) >= 30 && (v & 63) < 33;
-      texture_[static_cast<std::size_t>(v * 256 + u)] =
-          static_cast<std::uint8_t>(seam    ? 60
-                                    : rivet ? 52
-                                            : 8 + glow);
+      const bool lit = ((u >> 5) + (v >> 6)) & 1;  // panels alternate light and dark
+      const bool groove = (v & 63) == 32;
+      int shade = 6 + glow + (lit ? 12 : 0);
+      if (groove) shade = 2;
+      if (rivet) shade = 52;
+      if (seam) shade = 60;
+      texture_[static_cast<std::size_t>(v * 256 + u)] = static_cast<std::uint8_t>(shade);
     }
   }
 }

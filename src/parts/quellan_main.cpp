@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
   pc::boot(argc, argv,
            {.heap_bytes = 65536, .help = "QUELLAN: a flowing plasma, until song position 9"});
   parts::QuellanPlasma effect;
-  pc::dos::exit_program(parts::RunPart(effect, {.end = parts::kQuellanEnd}).exit_code);
+  pc::dos::exit_program(
+      parts::RunPart(effect, {.name = "quellan", .end = parts::kQuellanEnd}).exit_code);
 }

@@ -1,5 +1,6 @@
 #include "parts/run_part.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/mcganew.h"
@@ -37,6 +38,7 @@ PartRun RunPart(Effect& effect, const PartPlan& plan) {
   PartRun run;
   const pc::FarPtr buffer = pc::farmalloc(kScreenBytes);
   if (buffer.is_null()) {
+    std::fprintf(stderr, "%s: not enough memory for its 64000-byte screen buffer\n", plan.name);
     run.exit_code = 203;
     return run;
   }

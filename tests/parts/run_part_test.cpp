@@ -118,3 +118,20 @@ INSTANTIATE_TEST_SUITE_P(Parts, RunPartTest, ::testing::ValuesIn(kParts),
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(RunPart, WithoutMemoryForItsScreenBufferSaysSoAndEnds) {
+  pc::test::start_machine({.headless = true});
+  pc::set_heap_size(32000);
+  parts::QuellanPlasma effect;
+  ::testing::internal::CaptureStderr();
+  const parts::PartRun run = parts::RunPart(effect, {.name = "quellan", .end = {9, 0}});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  pc::test::stop_machine();
+  EXPECT_EQ(run.exit_code, 203);
+  EXPECT_EQ(run.frames, 0u);
+  EXPECT_EQ(said, "quellan: not enough memory for its 64000-byte screen buffer\n");
+}
+
+}  // namespace

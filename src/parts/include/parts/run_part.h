@@ -11,6 +11,7 @@
 namespace parts {
 
 struct PartPlan {
+  const char* name = "part";     // for messages
   SongPosition end;              // the part ends when the song reaches this position
   bool continue_screen = false;  // start from the screen as found (no mode set), end on black
                                  // and leave the mode as it is; otherwise set mode 13h at the
