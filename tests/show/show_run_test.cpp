@@ -58,7 +58,9 @@ class ShowRun : public ::testing::TestWithParam<bool> {
       }
     }
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+  }
 
   int run_show() {
     const std::string command = "cd '" + (dir_ / "show").string() +
