@@ -70,6 +70,11 @@ bool write_png_stream(std::FILE* file, const std::uint8_t* pixels,
   png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 256);
+  // A capture is written at every screen event: the fastest deflate level and no row filters
+  // (differences of palette indices do not compress better) make it several times cheaper
+  // than the defaults, for files about a sixth larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < kHeight; ++y) png_write_row(png, pixels + y * kWidth);
   png_write_end(png, nullptr);
