@@ -6,12 +6,13 @@
 
 namespace player {
 
-void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
   const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
-  core.mix_until(now, nullptr);
+  const bool caught_up = core.mix_until(now, nullptr, max_ticks);
   core.hear_until(now);
+  return caught_up;
 }
 
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
@@ -25,8 +26,12 @@ void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::ti
 }
 
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate)
-    : core_(core), mutex_(mutex), audio_(std::move(audio)), rate_(rate) {}
+                           int rate, bool mix_without_device)
+    : core_(core),
+      mutex_(mutex),
+      audio_(std::move(audio)),
+      rate_(rate),
+      mix_without_device_(mix_without_device) {}
 
 StreamDriver::~StreamDriver() {
   stop();
@@ -45,17 +50,27 @@ void StreamDriver::run() {
   using namespace std::chrono_literals;
   const std::int64_t start_ns = audio_ ? 0 : pc::machine_ns();
   std::vector<std::int16_t> scratch;
+  {
+    std::lock_guard lock(mutex_);
+    core_.set_mixing(audio_ || mix_without_device_);
+  }
   while (!stopping_) {
+    bool behind = false;
     {
       std::lock_guard lock(mutex_);
       if (audio_) {
         step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch);
       } else {
-        step_on_clock(core_, rate_, pc::machine_ns() - start_ns);
+        behind = !step_on_clock(core_, rate_, pc::machine_ns() - start_ns, kTicksPerPass);
       }
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard.
-    std::this_thread::sleep_for(1ms);
+    // Often enough that a tick is published within a couple of milliseconds of being heard;
+    // at once while the song is behind the clock.
+    if (behind) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(1ms);
+    }
   }
 }
 
