@@ -75,6 +75,12 @@ Song::~Song() = default;
 void Song::start_player() {
   xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
+  if (!mixing_) set_mixing(false);  // starting the player unmutes every channel
+}
+
+void Song::set_mixing(bool on) {
+  mixing_ = on;
+  for (int c = 0; c < module_channels(); ++c) xmp_channel_mute(xmp_->ctx, c, on ? 0 : 1);
 }
 
 Song::Tick Song::render_tick() {

@@ -41,6 +41,11 @@ class Song {
   bool jump(int order, int row);
   // Master volume, 0..100 percent.
   void set_volume(int percent);
+  // With mixing off every channel is muted: the song runs on as before (the same orders, rows,
+  // ticks and tick lengths) and its ticks are silence, made without mixing the voices. For
+  // when no one listens; a recording keeps mixing on.
+  void set_mixing(bool on);
+  bool mixing() const { return mixing_; }
 
   int rate() const { return rate_; }
   int output_channels() const { return stereo_ ? 2 : 1; }
@@ -57,6 +62,7 @@ class Song {
   int rate_ = 0;
   bool stereo_ = true;
   int volume_ = 100;
+  bool mixing_ = true;
   MarkerTable markers_;
 };
 

@@ -6,12 +6,13 @@
 
 namespace player {
 
-void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
   const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
-  core.mix_until(now, nullptr);
+  const bool caught_up = core.mix_until(now, nullptr, max_ticks);
   core.hear_until(now);
+  return caught_up;
 }
 
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
@@ -29,8 +30,10 @@ namespace {
 class DeviceSink final : public StreamSink {
  public:
   explicit DeviceSink(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {}
-  void step(PlayerCore& core) override {
+  void begin(PlayerCore& core) override { core.set_mixing(true); }
+  bool step(PlayerCore& core) override {
     step_on_device(core, *audio_, AudioOutput::Clock::now(), scratch_);
+    return true;
   }
 
  private:
@@ -40,24 +43,30 @@ class DeviceSink final : public StreamSink {
 
 class ClockSink final : public StreamSink {
  public:
-  explicit ClockSink(int rate) : rate_(rate) {}
-  void begin() override { start_ns_ = pc::machine_ns(); }
-  void step(PlayerCore& core) override { step_on_clock(core, rate_, pc::machine_ns() - start_ns_); }
+  ClockSink(int rate, bool mix) : rate_(rate), mix_(mix) {}
+  void begin(PlayerCore& core) override {
+    start_ns_ = pc::machine_ns();
+    core.set_mixing(mix_);  // no one hears it: the song only keeps time
+  }
+  bool step(PlayerCore& core) override {
+    return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
+  }
 
  private:
   int rate_;
+  bool mix_;
   std::int64_t start_ns_ = 0;
 };
 
 }  // namespace
 
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate)
+                           int rate, bool mix_without_device)
     : core_(core), mutex_(mutex) {
   if (audio) {
     sink_ = std::make_unique<DeviceSink>(std::move(audio));
   } else {
-    sink_ = std::make_unique<ClockSink>(rate);
+    sink_ = std::make_unique<ClockSink>(rate, mix_without_device);
   }
 }
 
@@ -76,14 +85,23 @@ void StreamDriver::stop() {
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
-  sink_->begin();
+  {
+    std::lock_guard lock(mutex_);
+    sink_->begin(core_);
+  }
   while (!stopping_) {
+    bool behind = false;
     {
       std::lock_guard lock(mutex_);
-      sink_->step(core_);
+      behind = !sink_->step(core_);
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard.
-    std::this_thread::sleep_for(1ms);
+    // Often enough that a tick is published within a couple of milliseconds of being heard;
+    // at once while the song is behind the clock.
+    if (behind) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(1ms);
+    }
   }
 }
 

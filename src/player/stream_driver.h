@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,8 +16,14 @@
 namespace player {
 
 // One pass without a device: the stream runs on the clock, `elapsed_ns` after it began, and
-// every tick whose time has come is rendered and heard at once.
-void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns);
+// the ticks whose time has come, at most `max_ticks` of them, are rendered and heard at once.
+// False when ticks whose time has come are left for the next pass.
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns,
+                   int max_ticks = std::numeric_limits<int>::max());
+
+// Ticks one pass of the driver renders at most, so that the lock is soon free again however far
+// the song is behind the clock.
+inline constexpr int kTicksPerPass = 4;
 
 // One pass with a device: drops stale audio after a jump or restart, publishes what is heard
 // now, and keeps about two device buffers queued beyond what the device has taken.
@@ -28,17 +35,20 @@ void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::ti
 class StreamSink {
  public:
   virtual ~StreamSink() = default;
-  // Called on the driver's thread before the first step.
-  virtual void begin() {}
-  // One pass of the driver, with the core locked.
-  virtual void step(PlayerCore& core) = 0;
+  // Called on the driver's thread before the first step, with the core locked.
+  virtual void begin(PlayerCore& core) = 0;
+  // One pass of the driver, with the core locked. False while the song is behind: the next
+  // pass follows at once.
+  virtual bool step(PlayerCore& core) = 0;
 };
 
 class StreamDriver {
  public:
-  // Without `audio`, the song follows the machine clock. `mutex` guards `core` against the
-  // command routine, which runs on another thread.
-  StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio, int rate);
+  // Without `audio`, the song follows the machine clock, and unless `mix_without_device` its
+  // ticks are not mixed, since no one hears them. `mutex` guards `core` against the command
+  // routine, which runs on another thread.
+  StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio, int rate,
+               bool mix_without_device = false);
   ~StreamDriver();
   void start();
   void stop();
