@@ -1,6 +1,7 @@
-// One capture event: the whole-frame copy of an ORBIKA frame into video memory with --capture
-// on, which writes the screen and the DAC as an indexed PNG. CopyOnly is the same copy without
-// the capture, so the difference is the capture's cost.
+// One capture event. WritePng is the host's work for it: an ORBIKA frame and its DAC written as an
+// indexed PNG. CaptureEvent is the program's side: the whole-frame copy into video memory with
+// --capture on, which hands the screen and the DAC to the host's capture thread; CopyOnly is the
+// same copy without the capture.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,8 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "capture_server.h"
+#include "pc/display.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/testing.h"
+#include "png_image.h"
 #include "torus/orbika.h"
 #include "torus/torus_frame.h"
 
@@ -36,6 +41,7 @@ void CopyFrame(benchmark::State& state, bool capture) {
   const fs::path dir = fs::temp_directory_path() / ("bench_capture." + std::to_string(getpid()));
   fs::create_directories(dir);
   StartWithFrame(capture ? dir.string() : std::string());
+  if (capture) pc::start_capture_server(dir.string());
   std::uintmax_t bytes = 0;
   int files = 0;
   for (auto _ : state) {
@@ -47,6 +53,7 @@ void CopyFrame(benchmark::State& state, bool capture) {
       state.ResumeTiming();
     }
   }
+  if (capture) pc::stop_capture_server();
   for (const auto& f : fs::directory_iterator(dir)) bytes = f.file_size();
   if (capture) state.counters["png_bytes"] = static_cast<double>(bytes);
   pc::test::stop_machine();
@@ -62,6 +69,25 @@ void CopyOnly(benchmark::State& state) {
   CopyFrame(state, false);
 }
 BENCHMARK(CopyOnly)->Unit(benchmark::kMicrosecond);
+
+void WritePng(benchmark::State& state) {
+  StartWithFrame(std::string());
+  TorusFrame::ShowFrame();
+  const fs::path file =
+      fs::temp_directory_path() / ("bench_capture." + std::to_string(getpid()) + ".png");
+  const auto dac = pc::dac();
+  std::string why;
+  for (auto _ : state) {
+    if (!pc::write_indexed_png(file.string(), pc::kVideoMemory.host(), dac, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  state.counters["png_bytes"] = static_cast<double>(fs::file_size(file));
+  fs::remove(file);
+  pc::test::stop_machine();
+}
+BENCHMARK(WritePng)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

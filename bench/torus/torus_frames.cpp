@@ -6,6 +6,7 @@
 
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/testing.h"
 #include "torus/orbika.h"
 
 int main(int argc, char** argv) {
