@@ -6,17 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pc/machine.h"
 #include "seq/show_picture.h"
+#include "test_machine.h"
 
 namespace {
 std::FILE* g_file = nullptr;  // one scratch file, rewritten for each input
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pc::Options options;
-  options.headless = true;
-  pc::test::start_machine(options);
+  test_machine::Start();
   g_file = std::tmpfile();
   return g_file ? 0 : 1;
 }
@@ -27,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, g_file);
   std::fflush(g_file);
   std::rewind(g_file);
-  ReadPicture(g_file);
+  Rundale::ReadPicture(g_file);
   return 0;
 }

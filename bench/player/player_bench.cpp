@@ -1,5 +1,5 @@
 // The player's costs and its timing against the audio device:
-//  - RenderTick: mixing one tracker tick;
+//  - RenderTick: mixing one tracker tick; RenderTickUnmixed: the same tick with mixing off;
 //  - PlayOnDevice: ten seconds of playing on the audio device (SDL's dummy driver when there is
 //    no sound card), reporting how late each tick is published after the estimate says it is
 //    heard, how far ahead the queue runs, and the CPU share of the whole process.
@@ -26,8 +26,8 @@ std::vector<std::uint8_t> bench_song() {
   player_test::TestMod mod(4, {0, 1, 2, 3});
   mod.set_speed(6);
   for (int p = 0; p < 4; ++p) {
-    for (int r = 0; r < 64; r += 2) mod.cell(p, r, 1) = {320, 1, 0, 0};
-    for (int r = 0; r < 64; r += 4) mod.cell(p, r, 2) = {214, 1, 0, 0};
+    for (int r = 0; r < 64; r += 2) mod.cell(p, r, 1) = {1, 320, 0, 0};
+    for (int r = 0; r < 64; r += 4) mod.cell(p, r, 2) = {1, 214, 0, 0};
   }
   return mod.bytes();
 }
@@ -47,6 +47,16 @@ void RenderTick(benchmark::State& state) {
 }
 BENCHMARK(RenderTick);
 
+// The same with mixing off, as when no one listens.
+void RenderTickUnmixed(benchmark::State& state) {
+  const auto bytes = bench_song();
+  std::string why;
+  auto song = player::Song::load(bytes, kRate, true, why);
+  song->set_mixing(false);
+  for (auto _ : state) benchmark::DoNotOptimize(song->render_tick().samples.data());
+}
+BENCHMARK(RenderTickUnmixed);
+
 void PlayOnDevice(benchmark::State& state) {
   const auto bytes = bench_song();
   std::string why;
@@ -60,7 +70,7 @@ void PlayOnDevice(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  state.SetLabel(SDL_GetCurrentAudioDriver());
+  state.SetLabel(audio->driver_name());
   player::AudioOutput* device = audio.get();
 
   alignas(16) std::uint8_t storage[sizeof(TDVTInfo) + 16]{};

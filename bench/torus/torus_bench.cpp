@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "pc/display.h"
-#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/random.h"
+#include "pc/testing.h"
 #include "render/render.h"
+#include "selection_order.h"
+#include "test_machine.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
 #include "torus/torus_frame.h"
@@ -22,10 +24,7 @@ void SetUpOrbika() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  pc::Options options;
-  options.headless = true;
-  options.unpaced = true;
-  pc::test::start_machine(options);
+  test_machine::Start({.unpaced = true});
   pc::set_heap_size(65536);
   Orbika::BuildScene();
   Orbika::InitDisplay();
@@ -180,7 +179,7 @@ BENCHMARK(SortFaces193);
 void SortFacesBySelection193(benchmark::State& state) {
   ProjectFirstFrame();
   for (auto _ : state) {
-    Renderer::SortFacesBySelection(193);
+    render_test::SortFacesBySelection(193);
     benchmark::ClobberMemory();
   }
 }

@@ -2,6 +2,8 @@
 #include "fade/fade_levels.h"
 #include "fade/vespin.h"
 
+namespace Vespin {
+
 void PictureFadeStep(pc::FarPtr palette, pc::FarPtr palette2, float j) {
   // The whole palette first, so that only the port writes follow the retrace.
   for (int i = 0; i < 256; ++i) {
@@ -33,3 +35,5 @@ void FramePalette(pc::FarPtr palette, float j) {
     palette[3 * i + 2] = Scale(a, j);
   }
 }
+
+}  // namespace Vespin

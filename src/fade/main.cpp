@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
   pc::boot(argc, argv,
            {.help = "VESPIN, the picture-fade part: fades the halves of caldur.bmp in and out, "
                     "then a frame"});
-  return RunVespin();
+  return Vespin::RunVespin();
 }

@@ -10,6 +10,8 @@
 #include "pc/time.h"
 #include "seq/bmphead.h"
 
+namespace Vespin {
+
 namespace {
 constexpr std::uint32_t kScreenBytes = 64000;
 constexpr std::uint16_t kFrameFadeDelayMs = 100;
@@ -20,7 +22,9 @@ int Fail(const char* message) {
   return 1;
 }
 
-// All 256 DAC entries from a 768-byte table, through the video BIOS.
+// All 256 DAC entries from a 768-byte table, through the video BIOS. VESPIN makes this call
+// with its own register block rather than through MCGANEW's setpalette256: the part takes only
+// the mode switches and VGAptr from the library.
 void LoadPalette(pc::FarPtr table) {
   pc::REGS regs{};
   pc::SREGS segs{};
@@ -87,3 +91,5 @@ int RunVespin() {
   MCGANEW::finish_MCGA();
   return 0;
 }
+
+}  // namespace Vespin

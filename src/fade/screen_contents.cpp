@@ -2,6 +2,8 @@
 #include "fade/vespin.h"
 #include "gfx/mcganew.h"
 
+namespace Vespin {
+
 namespace {
 constexpr std::uint32_t kHalfBytes = 32000;  // rows 0..99 or 100..199
 constexpr std::uint8_t kFrameColour = 192;
@@ -36,3 +38,5 @@ void DrawFrame() {
     PutPixel(212, y);
   }
 }
+
+}  // namespace Vespin

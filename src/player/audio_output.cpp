@@ -1,5 +1,6 @@
 #include "audio_output.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,13 @@ class QuietStderr {
   int saved_ = -1;
 };
 }  // namespace
+
+static_assert(sizeof(SDL_AudioDeviceID) == sizeof(std::uint32_t));
+
+std::string AudioOutput::driver_name() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name != nullptr ? name : "no driver";
+}
 
 std::unique_ptr<AudioOutput> AudioOutput::open(int rate, int channels, std::string& why) {
   const QuietStderr quiet;

@@ -2,8 +2,6 @@
 // sample of the stream is reaching the speakers right now.
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -38,11 +36,13 @@ class AudioOutput {
   int device_frames() const { return device_frames_; }
   int rate() const { return rate_; }
   int channels() const { return channels_; }
+  // The name of the sound driver the device was opened through.
+  std::string driver_name() const;
 
  private:
   AudioOutput() = default;
 
-  SDL_AudioDeviceID device_ = 0;
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   int rate_ = 0;
   int channels_ = 0;
   int device_frames_ = 0;

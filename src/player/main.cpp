@@ -12,10 +12,11 @@
 
 #include "audio_output.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/regs.h"
 #include "player_core.h"
 #include "resident.h"
+#include "show_check.h"
 #include "show_progress.h"
 #include "song.h"
 #include "stream_driver.h"
@@ -61,6 +62,9 @@ std::optional<player::VtoOptions> read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A program started on its own that needs a window or a capture runs under this host mode.
+  if (const auto status = pc::host_program_if_asked(argc, argv)) return *status;
+
   CLI::App app{
       "bramblix: the module player of the show; plays the song from BRAMBLIX.VTO and "
       "runs the program named after /sh: (or PROGRAM)"};
@@ -70,11 +74,17 @@ int main(int argc, char** argv) {
   app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
   player::WatchOptions watch;
   player::add_watch_options(app, watch);
+  bool check_only = false;
+  app.add_flag("--check", check_only,
+               "check the pictures and the song the show will read, say what is wrong, and exit "
+               "(1 if anything is)");
   CLI11_PARSE(app, argc, argv);
 
   const auto vto = read_options();
   if (!vto) return 1;
+  if (check_only) return player::report_show_check(*vto, stdout) ? 0 : 1;
   const std::string program = program_arg.empty() ? vto->program : program_arg;
+  player::report_before_show(*vto, program);
   if (program.empty()) {
     error_line(std::string(player::kVtoFileName) +
                " names no program after /sh: and none was "
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
       error_line("no audio device (" + why + "); the song runs silently on the clock");
     } else if (pc::options().verbose) {
       std::fprintf(stderr, "bramblix: audio through %s, %d-frame device buffer\n",
-                   SDL_GetCurrentAudioDriver(), audio->device_frames());
+                   audio->driver_name().c_str(), audio->device_frames());
     }
   }
   player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate);

@@ -4,16 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "player/mod_layout.h"
+
 namespace player {
 
 namespace {
 
-constexpr std::size_t kSongLengthAt = 950;
-constexpr std::size_t kOrdersAt = 952;
-constexpr std::size_t kOrderSlots = 128;
-constexpr std::size_t kSignatureAt = 1080;
-constexpr std::size_t kPatternsAt = 1084;
-constexpr int kRowsPerPattern = 64;
+using namespace mod_layout;
 
 // Channels named by the signature at 1080, or 0 when it is none this table knows.
 int channels_of(const std::uint8_t* tag) {
@@ -41,7 +38,7 @@ MarkerTable MarkerTable::scan(std::span<const std::uint8_t> file) {
   const int patterns =
       *std::max_element(file.begin() + kOrdersAt, file.begin() + kOrdersAt + kOrderSlots) + 1;
 
-  const std::size_t row_bytes = static_cast<std::size_t>(channels) * 4;
+  const std::size_t row_bytes = static_cast<std::size_t>(channels) * kCellBytes;
   const std::size_t pattern_bytes = row_bytes * kRowsPerPattern;
   table.markers_.resize(patterns);
   for (int p = 0; p < patterns; ++p) {
@@ -51,8 +48,8 @@ MarkerTable MarkerTable::scan(std::span<const std::uint8_t> file) {
     rows.resize(kRowsPerPattern);
     for (int r = 0; r < kRowsPerPattern; ++r) {
       for (int c = 0; c < channels; ++c) {
-        const std::uint8_t* cell = file.data() + start + r * row_bytes + c * 4;
-        if ((cell[2] & 0x0F) == 0x8) rows[r].push_back(cell[3]);
+        const std::uint8_t* cell = file.data() + start + r * row_bytes + c * kCellBytes;
+        if (CellEffect(cell) == 0x8) rows[r].push_back(CellParam(cell));
       }
     }
   }

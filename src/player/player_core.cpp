@@ -46,14 +46,16 @@ void PlayerCore::service() {
   }
 }
 
-void PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out) {
-  while (playing_ && mixed_end_ <= until) {
+bool PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out, int max_ticks) {
+  for (int n = 0; playing_ && mixed_end_ <= until; ++n) {
+    if (n == max_ticks) return false;
     const Song::Tick tick = song_.render_tick();
     pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame, tick.speed, tick.tempo});
     const auto frames = static_cast<std::int64_t>(tick.samples.size()) / song_.output_channels();
     mixed_end_ += std::max<std::int64_t>(frames, 1);
     if (out != nullptr) out->insert(out->end(), tick.samples.begin(), tick.samples.end());
   }
+  return true;
 }
 
 void PlayerCore::hear_until(std::int64_t heard) {

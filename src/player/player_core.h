@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "song.h"
@@ -30,9 +31,13 @@ class PlayerCore {
   void command(std::uint16_t command);
   // Takes a pending jump request (clearing jumpNewPos) and follows soundVolume.
   void service();
-  // Renders ticks while the rendered stream ends at or before `until`; their audio is appended
-  // to `out` when given. Nothing is rendered while the song is stopped.
-  void mix_until(std::int64_t until, std::vector<std::int16_t>* out);
+  // Renders ticks while the rendered stream ends at or before `until`, at most `max_ticks` of
+  // them; their audio is appended to `out` when given. Nothing is rendered while the song is
+  // stopped. False when it stopped at `max_ticks` short of `until`.
+  bool mix_until(std::int64_t until, std::vector<std::int16_t>* out,
+                 int max_ticks = std::numeric_limits<int>::max());
+  // Whether the song's ticks are mixed or only stepped through in silence (Song::set_mixing).
+  void set_mixing(bool on) { song_.set_mixing(on); }
   // Publishes every rendered tick whose first sample is at or before `heard`.
   void hear_until(std::int64_t heard);
 

@@ -76,6 +76,12 @@ void Song::start_player() {
   xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_MIX, separation_);
+  if (!mixing_) set_mixing(false);  // starting the player unmutes every channel
+}
+
+void Song::set_mixing(bool on) {
+  mixing_ = on;
+  for (int c = 0; c < module_channels(); ++c) xmp_channel_mute(xmp_->ctx, c, on ? 0 : 1);
 }
 
 Song::Tick Song::render_tick() {
@@ -102,8 +108,9 @@ bool Song::restart_at(int order) {
   restart();
   if (order == 0) return true;
   if (!has_order(order)) return false;
-  // Played silently and coarsely up to there: only where the song stands matters.
-  xmp_set_player(xmp_->ctx, XMP_PLAYER_INTERP, XMP_INTERP_NEAREST);
+  // Played muted up to there, without mixing: only where the song stands matters.
+  const bool was_mixing = mixing_;
+  set_mixing(false);
   xmp_frame_info fi{};
   bool reached = false;
   while (!reached) {
@@ -112,11 +119,11 @@ bool Song::restart_at(int order) {
     if (fi.loop_count > 0) break;
     reached = fi.pos == order && fi.row == 0 && fi.frame == 0;
   }
+  set_mixing(was_mixing);
   if (!reached) {
     restart();
     return false;
   }
-  xmp_set_player(xmp_->ctx, XMP_PLAYER_INTERP, XMP_INTERP_LINEAR);
   // The tick just played is the order's first: play it again as the next one.
   xmp_set_position(xmp_->ctx, order);
   xmp_set_row(xmp_->ctx, 0);

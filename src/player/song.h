@@ -50,6 +50,11 @@ class Song {
   void set_volume(int percent);
   // Stereo separation, 0 (mono) ..100 (channels panned as the song says) percent.
   void set_separation(int percent);
+  // With mixing off every channel is muted: the song runs on as before (the same orders, rows,
+  // ticks and tick lengths) and its ticks are silence, made without mixing the voices. For
+  // when no one listens; a recording keeps mixing on.
+  void set_mixing(bool on);
+  bool mixing() const { return mixing_; }
 
   int rate() const { return rate_; }
   int output_channels() const { return stereo_ ? 2 : 1; }
@@ -67,6 +72,7 @@ class Song {
   bool stereo_ = true;
   int volume_ = 100;
   int separation_ = 100;
+  bool mixing_ = true;
   MarkerTable markers_;
 };
 

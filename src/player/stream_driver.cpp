@@ -1,17 +1,19 @@
 #include "stream_driver.h"
 
 #include <chrono>
+#include <optional>
 
 #include "pc/time.h"
 
 namespace player {
 
-void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
   const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
-  core.mix_until(now, nullptr);
+  const bool caught_up = core.mix_until(now, nullptr, max_ticks);
   core.hear_until(now);
+  return caught_up;
 }
 
 void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
@@ -31,9 +33,61 @@ void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::ti
   audio.queue(scratch);
 }
 
+namespace {
+
+class DeviceSink final : public StreamSink {
+ public:
+  explicit DeviceSink(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {}
+  void begin(PlayerCore& core) override { core.set_mixing(true); }
+  bool step(PlayerCore& core) override {
+    step_on_device(core, *audio_, AudioOutput::Clock::now(), scratch_, fade_ ? &*fade_ : nullptr);
+    return true;
+  }
+  bool begin_fade(double seconds) override {
+    fade_.emplace(audio_->rate(), audio_->channels(), seconds);
+    return true;
+  }
+  bool fade_heard() override {
+    if (!fade_ || !fade_->finished()) return false;
+    if (fade_end_ < 0) fade_end_ = audio_->queued_end();
+    return audio_->heard(AudioOutput::Clock::now()) >= fade_end_;
+  }
+
+ private:
+  std::unique_ptr<AudioOutput> audio_;
+  std::vector<std::int16_t> scratch_;
+  std::optional<FadeOut> fade_;
+  std::int64_t fade_end_ = -1;  // where the stream stood when the fade's last sample was queued
+};
+
+class ClockSink final : public StreamSink {
+ public:
+  ClockSink(int rate, bool mix) : rate_(rate), mix_(mix) {}
+  void begin(PlayerCore& core) override {
+    start_ns_ = pc::machine_ns();
+    core.set_mixing(mix_);  // no one hears it: the song only keeps time
+  }
+  bool step(PlayerCore& core) override {
+    return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
+  }
+
+ private:
+  int rate_;
+  bool mix_;
+  std::int64_t start_ns_ = 0;
+};
+
+}  // namespace
+
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate)
-    : core_(core), mutex_(mutex), audio_(std::move(audio)), rate_(rate) {}
+                           int rate, bool mix_without_device)
+    : core_(core), mutex_(mutex) {
+  if (audio) {
+    sink_ = std::make_unique<DeviceSink>(std::move(audio));
+  } else {
+    sink_ = std::make_unique<ClockSink>(rate, mix_without_device);
+  }
+}
 
 StreamDriver::~StreamDriver() {
   stop();
@@ -50,41 +104,41 @@ void StreamDriver::stop() {
 
 void StreamDriver::fade_out(double seconds) {
   using namespace std::chrono_literals;
-  if (!audio_ || !thread_.joinable()) return;
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
-    fade_.emplace(audio_->rate(), audio_->channels(), seconds);
+    if (!sink_->begin_fade(seconds)) return;
   }
   // However the device fares, the show ends a little after the fade's length.
-  const auto give_up =
-      AudioOutput::Clock::now() + std::chrono::duration_cast<AudioOutput::Clock::duration>(
-                                      std::chrono::duration<double>(seconds + 1.0));
-  std::int64_t last_faded = -1;
-  while (AudioOutput::Clock::now() < give_up) {
+  const auto give_up = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds + 1.0));
+  while (std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(5ms);
     std::lock_guard lock(mutex_);
-    if (!fade_->finished()) continue;
-    if (last_faded < 0) last_faded = audio_->queued_end();
-    if (audio_->heard(AudioOutput::Clock::now()) >= last_faded) return;
+    if (sink_->fade_heard()) return;
   }
 }
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
-  const std::int64_t start_ns = audio_ ? 0 : pc::machine_ns();
-  std::vector<std::int16_t> scratch;
+  {
+    std::lock_guard lock(mutex_);
+    sink_->begin(core_);
+  }
   while (!stopping_) {
+    bool behind = false;
     {
       std::lock_guard lock(mutex_);
-      if (audio_) {
-        step_on_device(core_, *audio_, AudioOutput::Clock::now(), scratch,
-                       fade_ ? &*fade_ : nullptr);
-      } else {
-        step_on_clock(core_, rate_, pc::machine_ns() - start_ns);
-      }
+      behind = !sink_->step(core_);
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard.
-    std::this_thread::sleep_for(1ms);
+    // Often enough that a tick is published within a couple of milliseconds of being heard;
+    // at once while the song is behind the clock.
+    if (behind) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(1ms);
+    }
   }
 }
 

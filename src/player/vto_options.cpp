@@ -142,16 +142,4 @@ VtoResult parse_vto(std::string_view text) {
   return {options, 0, {}};
 }
 
-std::string format_vto(const VtoOptions& o) {
-  std::string out;
-  for (const std::string& line :
-       {"/d:" + o.device, "/f:" + std::to_string(o.rate), "/port: " + o.port, "/irq:" + o.irq,
-        "/dma:" + o.dma, "/v:" + std::to_string(o.volume), std::string(),
-        "  " + o.song + "  /sh:" + o.program}) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
-
 }  // namespace player

@@ -41,7 +41,4 @@ inline VtoOptions default_vto() {
   return VtoOptions{};
 }
 
-// The file's lines as the loader writes them for `options` (CR LF line ends).
-std::string format_vto(const VtoOptions& options);
-
 }  // namespace player

@@ -30,12 +30,6 @@ std::uint8_t PickFarthest(std::uint8_t n) {
   return best;
 }
 
-void SortFacesBySelection(std::uint16_t n) {
-  const std::uint8_t count = FacesToOrder(n);
-  for (int i = 1; i <= count; ++i) ScreenQuad[i].used = 0;
-  for (int i = 1; i <= count; ++i) DrawOrder[i] = PickFarthest(count);
-}
-
 // Repeatedly taking the deepest remaining face, the lowest number first among equals, is a
 // stable sort by descending depth: two stable counting passes over the bytes of a key that
 // grows as the depth shrinks give the same order in linear time.

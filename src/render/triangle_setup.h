@@ -30,11 +30,6 @@ inline std::int32_t Slope(std::int32_t from, std::int32_t to, std::int32_t rows)
   return pc::fix16(to - from) / rows;
 }
 
-// Integer part of a 16.16 value (floor), as a 16-bit value.
-inline std::int16_t IntegerPart(std::int32_t v) {
-  return static_cast<std::int16_t>(v >> 16);
-}
-
 // Offset of the first byte of row y, 320 bytes per row, modulo 65536.
 inline std::uint16_t RowOffset(std::int32_t y) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(y) * 320u);

@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
   pc::boot(argc, argv,
            {.help = "RUNDALE, the show sequencer: runs the parts of the show and shows its "
                     "pictures in step with the song"});
-  RunShow();
+  Rundale::RunShow();
   return 0;
 }

@@ -7,6 +7,8 @@
 #include "seq/show_picture.h"
 #include "sync/cdvt.h"
 
+namespace Rundale {
+
 void RunPart(const char* name) {
   pc::dos::exec(name);
 }
@@ -36,3 +38,5 @@ void RunShow() {
   WaitForSeq(25);
   MCGANEW::finish_MCGA();
 }
+
+}  // namespace Rundale

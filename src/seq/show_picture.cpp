@@ -6,8 +6,10 @@
 
 #include "gfx/mcganew.h"
 #include "pc/dos.h"
-#include "pc/regs.h"
+#include "pc/memory.h"
 #include "seq/bmphead.h"
+
+namespace Rundale {
 
 void ReadPicture(std::FILE* infile) {
   BMPHEAD theBMPheader{};
@@ -31,20 +33,15 @@ void ReadPicture(std::FILE* infile) {
     palette[3 * i + 2] = static_cast<std::uint8_t>(j >> 2);
   }
 
-  pc::REGS regs{};
-  pc::SREGS segs{};
-  regs.x.ax = 0x1012;  // video BIOS: set a block of DAC registers
-  regs.x.bx = 0;
-  regs.x.cx = 256;
-  regs.x.dx = palette.far().off;
-  segs.es = palette.far().seg;
-  pc::int86x(0x10, &regs, &regs, &segs);
+  MCGANEW::setpalette256(palette.far());  // the video BIOS block load of all 256 entries
 
   DosSeek(infile, hsize);
   for (std::int16_t y = 199; y >= 0; --y) {
     pc::far_read(infile, MCGANEW::VGAptr + 320 * y, 320);
   }
 }
+
+}  // namespace Rundale
 
 void ShowPicture(const char* name, const char* message) {
   std::FILE* infile = pc::dos::open_file(name, "rb");
@@ -53,6 +50,6 @@ void ShowPicture(const char* name, const char* message) {
     std::fflush(stdout);
     pc::dos::exit_program(1);
   }
-  ReadPicture(infile);
+  Rundale::ReadPicture(infile);
   std::fclose(infile);
 }

@@ -6,6 +6,8 @@
 #include "seq/rundale.h"
 #include "sync/cdvt.h"
 
+namespace Rundale {
+
 namespace {
 // A slide show: each picture stays up until a key is pressed.
 void WaitForKey() {
@@ -30,3 +32,5 @@ void WaitForSeq(std::uint8_t threshold) {
   // The player moves `seq` at any moment: read it from the record on every pass.
   while (pc::shared_load8(&CDVT::Record()->seq) < threshold) pc::idle();
 }
+
+}  // namespace Rundale

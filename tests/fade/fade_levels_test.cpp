@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace Vespin;
+
 struct Levels {
   std::vector<float> shown;
   float after = 0;

@@ -8,7 +8,7 @@
 #include "fade/fade_levels.h"
 #include "fade/vespin.h"
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
+#include "machine_test.h"
 #include "pc/display.h"
 #include "pc/regs.h"
 #include "pc/time.h"
@@ -16,15 +16,17 @@
 
 namespace {
 
+using namespace Vespin;
+
 using Rgb = std::array<int, 3>;
 
 Rgb Entry(const std::uint8_t* table, int i) {
   return {table[3 * i], table[3 * i + 1], table[3 * i + 2]};
 }
 
-class VespinTest : public MachineTest {
+class VespinTest : public test_machine::MachineTest {
  protected:
-  VespinTest() : MachineTest(50.0) {}
+  VespinTest() : test_machine::MachineTest({.speed = 50.0}) {}
   std::vector<std::uint8_t> Screen() const {
     return {MCGANEW::VGAptr.host(), MCGANEW::VGAptr.host() + 64000};
   }
@@ -158,9 +160,9 @@ TEST_F(VespinRunTest, RunsThePartAndEndsInTextMode) {
 // A short file: the rows it lacks stay black in BackBuffer (the heap's first block, left
 // allocated at the end), even where the heap held something before.
 TEST_F(VespinRunTest, ShortPictureLeavesTheRestOfTheBufferBlack) {
-  auto file = picture_file::Make(1078, picture_file::DefaultColour,
+  auto file = picture_file::Make(kPixelDataOffset, picture_file::DefaultColour,
                                  [](int, int) { return std::uint8_t{9}; });
-  file.resize(1078 + 50 * 320);
+  file.resize(kPixelDataOffset + 50 * 320);
   dir_.Picture("caldur.bmp", file);
   const pc::FarPtr used_before = pc::farmalloc(64000);
   pc::block_fill(used_before, 0xEE, 64000);

@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
+#include "machine_test.h"
 
 namespace {
 
-using SpanTest = MachineTest;
+using SpanTest = test_machine::MachineTest;
 
 constexpr pc::FarPtr kScreen{0xA000, 0};
 

@@ -1,14 +1,14 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
+#include "machine_test.h"
 #include "pc/console.h"
 #include "pc/display.h"
 #include "pc/regs.h"
 
 namespace {
 
-using VideoModeTest = MachineTest;
+using VideoModeTest = test_machine::MachineTest;
 
 // The AH of every video BIOS call, in order, while `body` runs.
 template <class Body>

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "capture_server.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 #include "png_image.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,7 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   pc::test::start_machine({.headless = true, .unpaced = true, .capture_dir = dir.string()});
+  pc::start_capture_server(dir.string());  // as the host of the machine does
 
   pc::REGS r{};
   r.h.ah = 0;
@@ -52,6 +55,7 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   r.h.ah = 0;
   r.h.al = 0x03;
   pc::int86(0x10, &r, &r);
+  pc::stop_capture_server();  // every event handed over is written
 
   EXPECT_EQ(files_in(dir),
             (std::vector<std::string>{"000000-test-copy.png", "000001-test-dac.png",

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace fs = std::filesystem;
 

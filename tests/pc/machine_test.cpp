@@ -11,8 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "machine_state.h"
+#include "machine/machine_object.h"
+#include "pc/host.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +112,24 @@ TEST_F(MachineProcesses, HostEndsWithItsChildsStatus) {
   EXPECT_EQ(wait_host(host, 20), 5);
 }
 
+// A program started on its own with a capture hands itself to the bramblix beside it, which
+// writes its screen events and ends with its status; without one it says so and runs alone.
+TEST_F(MachineProcesses, AProgramOnItsOwnRunsUnderTheHostBesideIt) {
+  install_probe("drawer.exe");
+  fs::create_symlink(fs::path(BRAMBLIX_SHOW_DIR) / "bramblix", dir_ / "bramblix");
+  EXPECT_EQ(std::system("env -u DISPLAY -u WAYLAND_DISPLAY ./drawer.exe --capture cap 2>err.txt"),
+            6 << 8);
+  EXPECT_TRUE(fs::exists(dir_ / "cap" / "000000-drawer-leave.png"));
+  fs::remove(dir_ / "bramblix");
+  EXPECT_EQ(std::system("env -u DISPLAY -u WAYLAND_DISPLAY ./drawer.exe --capture cap2 2>err.txt"),
+            6 << 8);
+  EXPECT_FALSE(fs::exists(dir_ / "cap2" / "000000-drawer-leave.png"));
+  std::ifstream err("err.txt");
+  std::string line;
+  std::getline(err, line);
+  EXPECT_EQ(line.rfind("drawer: cannot start ", 0), 0u) << line;
+}
+
 TEST_F(MachineProcesses, AReapedProgramLeavesTheProcessTable) {
   install_probe("crashtree.exe");
   install_probe("crashleaf.exe");
@@ -205,13 +225,20 @@ TEST(FarCall, ARoutineInstalledLaterDoesNotRunACallGivenUp) {
   pc::test::stop_machine();
 }
 
+// The threads of this process.
+int thread_count() {
+  return static_cast<int>(
+      std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
+}
+
 // Stopping a test machine also stops the thread that serves its mailbox.
 TEST(FarCall, StoppingTheMachineRemovesTheRoutine) {
   pc::test::start_machine();
+  const int before = thread_count();
   pc::install_far_routine({pc::kResidentSegment, 0x40}, [](std::uint16_t) {});
+  EXPECT_EQ(thread_count(), before + 1) << "the routine's server runs on a thread of its own";
   pc::test::stop_machine();
-  std::this_thread::sleep_for(
-      std::chrono::milliseconds(100));  // the server would touch freed memory
+  EXPECT_EQ(thread_count(), before) << "the server outlives the memory it serves";
   pc::test::start_machine();
   pc::test::stop_machine();
 }

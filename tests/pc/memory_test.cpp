@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-// Polling the input status port against the machine clock. These tests run on their own
+// Polling the input status port against the real machine clock. These tests run on their own
 // (RUN_SERIAL): they compare the beam with the host's clock, which a busy test machine skews.
+// (input_status_test.cpp covers the same loops deterministically, against a fake clock.)
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "machine_state.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace {
 
@@ -34,31 +33,6 @@ TEST_F(Ports, PollingWaitsEndOnTheRightLine) {
     const int active_line = pc::beam_at(pc::machine_ns()).line;
     EXPECT_LT(active_line, 64);
   }
-}
-
-// A retrace wait whose loop loses the CPU between two reads, for longer than the retrace lasts,
-// still ends in the retrace that came meanwhile, not a frame later.
-TEST(PortPolling, ARetraceBetweenTwoReadsIsNotMissed) {
-  pc::test::start_machine({.headless = true, .speed = 2});
-  auto busy_wall_us = [](int us) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-    while (std::chrono::steady_clock::now() < until) {
-    }
-  };
-  int on_time = 0;
-  for (int round = 0; round < 5; ++round) {
-    // Start waiting 0.3 ms before a retrace; each gap of 40 us wall is 80 us of machine time, more
-    // than the retrace lasts.
-    const std::int64_t retrace = pc::next_retrace_start(pc::machine_ns() + pc::kFrameNs / 2);
-    pc::sleep_until_machine_ns(retrace - 3'000'000);
-    while (pc::machine_ns() < retrace - 300'000) {
-    }
-    const std::int64_t first = pc::next_retrace_start(pc::machine_ns());
-    while (!(pc::inp(pc::kInputStatusPort) & pc::kStatusVerticalRetrace)) busy_wall_us(40);
-    if (pc::machine_ns() - first < pc::kFrameNs / 2) ++on_time;
-  }
-  EXPECT_GE(on_time, 4) << "a slow host may spoil one round, not more";
-  pc::test::stop_machine();
 }
 
 // Waits right after one another, as a fade step makes them (display on, retrace, display on),

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "machine_state.h"
+#include "hardware/display_timing.h"
 #include "pc/pc.h"
+#include "pc/testing.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "child_process.h"
-#include "machine_state.h"
+#include "dos/child_process.h"
+#include "machine/machine_object.h"
 #include "pc/pc.h"
 
 namespace {
@@ -85,6 +85,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (me == "crashleaf") std::_Exit(0);  // no exit handlers, as after a crash
+  if (me == "drawer") {
+    // Enters mode 13h and leaves it: one screen event, then its exit status.
+    pc::REGS r{};
+    r.x.ax = 0x0013;
+    pc::int86(0x10, &r, &r);
+    r.x.ax = 0x0003;
+    pc::int86(0x10, &r, &r);
+    return 6;
+  }
   if (me == "exit5") return 5;
   return 0;
 }

@@ -1,38 +1,51 @@
 // The options file: what the loader writes is read back, and a faulty line is named.
 #include <gtest/gtest.h>
 
+#include "loader/options_text.h"
 #include "vto_options.h"
 
 namespace player {
 namespace {
 
-TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
-  const std::string file =
+// Every field of what `text` reads as against `expected`.
+void ExpectReadsAs(const std::string& text, const VtoOptions& expected) {
+  const VtoResult r = parse_vto(text);
+  ASSERT_TRUE(r.options) << r.error << " in:\n" << text;
+  const VtoOptions& o = *r.options;
+  EXPECT_EQ(o.device, expected.device);
+  EXPECT_EQ(o.stereo(), expected.stereo()) << o.device;
+  EXPECT_EQ(o.rate, expected.rate);
+  EXPECT_EQ(o.port, expected.port);
+  EXPECT_EQ(o.irq, expected.irq);
+  EXPECT_EQ(o.dma, expected.dma);
+  EXPECT_EQ(o.volume, expected.volume);
+  EXPECT_EQ(o.song, expected.song);
+  EXPECT_EQ(o.program, expected.program);
+}
+
+TEST(VtoOptions, EveryLineReadsBack) {
+  ExpectReadsAs(
       "/d:DMA-SB-MONO\r\n/f:44100\r\n/port: $230\r\n/irq:7\r\n/dma:3\r\n/v:64\r\n\r\n"
-      "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n";
-  const VtoResult r = parse_vto(file);
-  ASSERT_TRUE(r.options) << r.error;
-  EXPECT_EQ(r.options->device, "DMA-SB-MONO");
-  EXPECT_FALSE(r.options->stereo());
-  EXPECT_EQ(r.options->rate, 44100);
-  EXPECT_EQ(r.options->port, "$230");
-  EXPECT_EQ(r.options->irq, "7");
-  EXPECT_EQ(r.options->dma, "3");
-  EXPECT_EQ(r.options->volume, 64);
-  EXPECT_EQ(r.options->song, "ASTRELLC.MOD");
-  EXPECT_EQ(r.options->program, "RUNDALE.EXE");
+      "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n",
+      {"DMA-SB-MONO", 44100, "$230", "7", "3", 64, "ASTRELLC.MOD", "RUNDALE.EXE"});
+}
+
+// The file the loader itself writes, for each card of its menu.
+TEST(VtoOptions, TheLoadersFileReadsBackAsItsAnswers) {
+  const struct {
+    std::uint8_t card;
+    const char* device;
+  } cards[] = {{1, "GUS"}, {2, "DMA-SB-STEREO"}, {3, "DMA-SB-MONO"}};
+  for (const auto& c : cards) {
+    SCOPED_TRACE(c.device);
+    ExpectReadsAs(loader::MakeOptionsText(c.card, "4", "11", "0"),
+                  {c.device, 22050, "$240", "11", "0", 80, "ASTRELLC.MOD", "RUNDALE.EXE"});
+  }
 }
 
 TEST(VtoOptions, DefaultsAreTheLoadersFileForGusPort2Irq5Dma1) {
-  const std::string file = format_vto(default_vto());
-  EXPECT_EQ(file,
-            "/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n/v:80\r\n\r\n"
-            "  ASTRELLC.MOD  /sh:RUNDALE.EXE\r\n");
-  EXPECT_EQ(file.size(), 89u);
-  const VtoResult r = parse_vto(file);
-  ASSERT_TRUE(r.options);
-  EXPECT_TRUE(r.options->stereo());
-  EXPECT_EQ(format_vto(*r.options), file);
+  ExpectReadsAs(loader::MakeOptionsText(1, "2", "5", "1"), default_vto());
+  EXPECT_TRUE(default_vto().stereo());
 }
 
 TEST(VtoOptions, DevicesChooseStereoOrMono) {

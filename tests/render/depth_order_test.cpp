@@ -5,6 +5,7 @@
 
 #include "render/depth_order.h"
 #include "render/faces.h"
+#include "selection_order.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(SortFaces, SameAsSelection) {
     }
     for (int i = 1; i <= kFaceCapacity; ++i) DrawOrder[i] = static_cast<uint8_t>(i % 7);
     SetDepths(depths);
-    Renderer::SortFacesBySelection(static_cast<uint16_t>(n));
+    render_test::SortFacesBySelection(static_cast<uint16_t>(n));
     const std::vector<uint8_t> expected(DrawOrder + 1, DrawOrder + 1 + kFaceCapacity);
     for (int i = 1; i <= n; ++i) ScreenQuad[i].used = 0;
     for (int i = 1; i <= kFaceCapacity; ++i) DrawOrder[i] = static_cast<uint8_t>(i % 7);
@@ -102,7 +103,7 @@ TEST(SortFaces, NeverPastTheTable) {
   for (int i = 1; i <= kFaceCapacity; ++i) ScreenQuad[i].meanDepth = static_cast<int16_t>(i);
   Renderer::SortFaces(255);
   for (int i = 1; i <= kFaceCapacity; ++i) ASSERT_EQ(DrawOrder[i], kFaceCapacity + 1 - i);
-  Renderer::SortFacesBySelection(255);
+  render_test::SortFacesBySelection(255);
   for (int i = 1; i <= kFaceCapacity; ++i) ASSERT_EQ(DrawOrder[i], kFaceCapacity + 1 - i);
 }
 

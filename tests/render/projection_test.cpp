@@ -165,14 +165,3 @@ TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(Rotation, ShiftIsTheRunTimesShift) {
-  for (int32_t v = INT16_MIN; v <= INT16_MAX; ++v) {
-    ASSERT_EQ(Renderer::ShiftDown8(static_cast<int16_t>(v)), pc::sar8(static_cast<int16_t>(v)))
-        << v;
-  }
-}
-
-}  // namespace

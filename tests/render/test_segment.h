@@ -8,25 +8,17 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/machine.h"
+#include "machine_test.h"
 #include "pc/memory.h"
+#include "pc/testing.h"
 
 namespace render_test {
 
 inline constexpr std::uint16_t kTargetSegment = 0x3000;
 inline constexpr std::uint8_t kBackground = 0xEE;
 
-// An in-process headless machine (the options spelled out in full).
-inline void StartMachine() {
-  pc::Options options;
-  options.headless = true;
-  pc::test::start_machine(options);
-}
-
-class FillerTest : public ::testing::Test {
+class FillerTest : public test_machine::SuiteMachineTest {
  protected:
-  static void SetUpTestSuite() { StartMachine(); }
-  static void TearDownTestSuite() { pc::test::stop_machine(); }
   void SetUp() override { std::memset(Segment(), kBackground, 0x10000); }
 
   static std::uint8_t* Segment() { return pc::FarPtr{kTargetSegment, 0}.segment_base(); }

@@ -15,21 +15,34 @@ struct TableEntry {
   int value;
 };
 
+// Entries worked out by hand from 256 x sin(i x 2 pi / (N - 1)) and the cosine, truncated
+// toward zero; none lies within 0.05 of an integer, so no rounding question can arise.
 TEST(TrigTables, NamedEntries) {
   std::vector<TableEntry> cases = {
       {SinTable, "sin", 0, 0}, {CosTable, "cos", 0, 256}, {SinTable, "sin", kTableSize - 1, 0}};
   if constexpr (kTableSize == 512) {
-    cases.insert(cases.end(), {{SinTable, "sin", 1, 3},
-                               {CosTable, "cos", 1, 255},
-                               {SinTable, "sin", 120, 254},
-                               {SinTable, "sin", 121, 255},
-                               {SinTable, "sin", 128, 255},
-                               {CosTable, "cos", 128, 0},
-                               {CosTable, "cos", 222, -234},
-                               {CosTable, "cos", 255, -255},
-                               {CosTable, "cos", 256, -255}});
+    cases.insert(
+        cases.end(),
+        {{SinTable, "sin", 1, 3},      {CosTable, "cos", 1, 255},    {SinTable, "sin", 2, 6},
+         {CosTable, "cos", 2, 255},    {SinTable, "sin", 64, 181},   {CosTable, "cos", 64, 180},
+         {SinTable, "sin", 100, 241},  {CosTable, "cos", 100, 85},   {SinTable, "sin", 120, 254},
+         {SinTable, "sin", 121, 255},  {SinTable, "sin", 128, 255},  {CosTable, "cos", 128, 0},
+         {SinTable, "sin", 170, 222},  {CosTable, "cos", 170, -127}, {SinTable, "sin", 200, 161},
+         {CosTable, "cos", 200, -198}, {CosTable, "cos", 222, -234}, {CosTable, "cos", 255, -255},
+         {CosTable, "cos", 256, -255}, {SinTable, "sin", 300, -133}, {CosTable, "cos", 300, -218},
+         {SinTable, "sin", 384, -255}, {CosTable, "cos", 384, 2},    {SinTable, "sin", 400, -250},
+         {CosTable, "cos", 400, 52},   {SinTable, "sin", 450, -174}, {CosTable, "cos", 450, 187},
+         {SinTable, "sin", 510, -3},   {CosTable, "cos", 510, 255}});
   } else {
-    cases.insert(cases.end(), {{SinTable, "sin", 1, 6}, {CosTable, "cos", 4, 254}});
+    cases.insert(
+        cases.end(),
+        {{SinTable, "sin", 1, 6},      {CosTable, "cos", 4, 254},    {SinTable, "sin", 2, 12},
+         {CosTable, "cos", 2, 255},    {SinTable, "sin", 32, 181},   {CosTable, "cos", 32, 180},
+         {SinTable, "sin", 63, 255},   {CosTable, "cos", 63, 4},     {SinTable, "sin", 64, 255},
+         {CosTable, "cos", 64, -1},    {SinTable, "sin", 100, 160},  {CosTable, "cos", 100, -199},
+         {SinTable, "sin", 127, 3},    {CosTable, "cos", 127, -255}, {SinTable, "sin", 128, -3},
+         {CosTable, "cos", 128, -255}, {SinTable, "sin", 200, -250}, {CosTable, "cos", 200, 54},
+         {SinTable, "sin", 254, -6},   {CosTable, "cos", 254, 255}});
   }
   for (const TableEntry& c : cases) {
     EXPECT_EQ(c.table[c.index], c.value) << c.name << "[" << c.index << "]";

@@ -3,17 +3,15 @@
 #include <vector>
 
 #include "pc/display.h"
-#include "pc/machine.h"
 #include "pc/regs.h"
+#include "pc/testing.h"
 #include "render/vga_helpers.h"
 #include "test_segment.h"
 
 namespace {
 
-class VgaHelpers : public ::testing::Test {
+class VgaHelpers : public test_machine::SuiteMachineTest {
  protected:
-  static void SetUpTestSuite() { render_test::StartMachine(); }
-  static void TearDownTestSuite() { pc::test::stop_machine(); }
   void TearDown() override { pc::set_interrupt_hook({}); }
 };
 

@@ -11,7 +11,7 @@
 
 #include "fake_resident_player.h"
 #include "pc/display.h"
-#include "pc/machine.h"
+#include "pc/host.h"
 #include "pc/shared.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "seq/bmphead.h"
+
 namespace picture_file {
 
 // A colour-table entry as the file holds it.
@@ -26,35 +28,33 @@ inline std::uint8_t DefaultPixel(int x, int y) {
   return static_cast<std::uint8_t>(x + 3 * y + 1);
 }
 
-inline void Put32(std::vector<std::uint8_t>& file, std::size_t at, std::int32_t v) {
-  std::memcpy(&file[at], &v, 4);
-}
-
 // A whole file: 54-byte header with `headersize`, the 256-entry colour table at 54, then the 200
 // rows at the low 16 bits of `headersize` (bottom row first), written over whatever is there.
 // When that offset is negative as a 16-bit number, the rows go to its unsigned value and the
 // bytes between the table and them are nonzero: a reader that does not sign-extend, or that
 // stays where it was after the seek, shows something.
 template <class Colour = Bgr (*)(int), class Pixel = std::uint8_t (*)(int, int)>
-std::vector<std::uint8_t> Make(std::int32_t headersize = 1078, Colour colour = DefaultColour,
-                               Pixel pixel = DefaultPixel) {
+std::vector<std::uint8_t> Make(std::int32_t headersize = kPixelDataOffset,
+                               Colour colour = DefaultColour, Pixel pixel = DefaultPixel) {
   const auto low_half = static_cast<std::uint16_t>(headersize & 0xFFFF);
-  const std::size_t size = std::max<std::size_t>(1078, low_half + 64000u);
+  const std::size_t size = std::max<std::size_t>(kPixelDataOffset, low_half + kPixelDataBytes);
   std::vector<std::uint8_t> file(size, low_half >= 0x8000 ? 0x77 : 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  Put32(file, 2, static_cast<std::int32_t>(size));
-  Put32(file, 10, headersize);
-  Put32(file, 14, 40);   // infoSize
-  Put32(file, 18, 320);  // width
-  Put32(file, 22, 200);  // depth
-  file[26] = 1;          // biPlanes
-  file[28] = 8;          // bits
+  BMPHEAD header{};
+  header.id[0] = 'B';
+  header.id[1] = 'M';
+  header.filesize = static_cast<std::int32_t>(size);
+  header.headersize = headersize;
+  header.infoSize = 40;
+  header.width = 320;
+  header.depth = 200;
+  header.biPlanes = 1;
+  header.bits = 8;
+  std::memcpy(file.data(), &header, sizeof header);
   for (int i = 0; i < 256; ++i) {
     const Bgr c = colour(i);
-    file[54 + 4 * i] = c.blue;
-    file[55 + 4 * i] = c.green;
-    file[56 + 4 * i] = c.red;
+    file[kColourTableOffset + 4 * i] = c.blue;
+    file[kColourTableOffset + 4 * i + 1] = c.green;
+    file[kColourTableOffset + 4 * i + 2] = c.red;
   }
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) file[low_half + (199 - y) * 320 + x] = pixel(x, y);
@@ -73,11 +73,13 @@ inline Expected Expect(const std::vector<std::uint8_t>& file) {
   Expected e;
   auto at = [&](std::size_t k) -> std::uint8_t { return k < file.size() ? file[k] : 0; };
   for (int i = 0; i < 256; ++i) {
-    e.dac[3 * i] = at(56 + 4 * i) >> 2;
-    e.dac[3 * i + 1] = at(55 + 4 * i) >> 2;
-    e.dac[3 * i + 2] = at(54 + 4 * i) >> 2;
+    const std::size_t entry = kColourTableOffset + 4 * i;
+    e.dac[3 * i] = at(entry + 2) >> 2;
+    e.dac[3 * i + 1] = at(entry + 1) >> 2;
+    e.dac[3 * i + 2] = at(entry) >> 2;
   }
-  const auto rows_at = static_cast<std::int16_t>(at(10) | at(11) << 8);
+  constexpr std::size_t kHeadersizeAt = offsetof(BMPHEAD, headersize);
+  const auto rows_at = static_cast<std::int16_t>(at(kHeadersizeAt) | at(kHeadersizeAt + 1) << 8);
   if (rows_at < 0) return e;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) e.screen[y * 320 + x] = at(rows_at + (199 - y) * 320u + x);

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "gfx/mcganew.h"
-#include "machine_fixture.h"
+#include "machine_test.h"
 #include "pc/display.h"
 #include "picture_file.h"
 #include "seq/show_picture.h"
 
 namespace {
 
-using ShowPictureTest = MachineTest;
+using ShowPictureTest = test_machine::MachineTest;
 
 // Reads `file` as RUNDALE does, onto a freshly set mode 13h screen.
 void Show(const std::vector<std::uint8_t>& file) {
@@ -17,7 +17,7 @@ void Show(const std::vector<std::uint8_t>& file) {
   std::FILE* f = std::tmpfile();
   std::fwrite(file.data(), 1, file.size(), f);
   std::rewind(f);
-  ReadPicture(f);
+  Rundale::ReadPicture(f);
   std::fclose(f);
 }
 
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> file, std::size_t 
 }
 
 TEST_F(ShowPictureTest, ColourTableBecomesDacTriples) {
-  const auto file = picture_file::Make(1078, [](int i) {
+  const auto file = picture_file::Make(kPixelDataOffset, [](int i) {
     return i == 5 ? picture_file::Bgr{255, 128, 3} : picture_file::DefaultColour(i);
   });
   Show(file);
@@ -41,7 +41,7 @@ TEST_F(ShowPictureTest, ColourTableBecomesDacTriples) {
 }
 
 TEST_F(ShowPictureTest, FirstRowOfTheFileIsTheBottomRow) {
-  Show(picture_file::Make(1078, picture_file::DefaultColour, [](int, int y) {
+  Show(picture_file::Make(kPixelDataOffset, picture_file::DefaultColour, [](int, int y) {
     return static_cast<std::uint8_t>(y == 199 ? 11 : y == 0 ? 22 : 33);
   }));
   const auto screen = Screen();
@@ -64,8 +64,9 @@ TEST_F(ShowPictureTest, ReadingRulesForUnusualFiles) {
       {"rows far on, at 20000", picture_file::Make(20000), 60000},
       {"high half of headersize ignored", picture_file::Make(0x00050436), 60000},
       {"negative low half: rows never found", picture_file::Make(0x00008000), 0},
-      {"50 rows and a bit", Truncated(picture_file::Make(), 1078 + 50 * 320 + 100), 15000},
-      {"header only", Truncated(picture_file::Make(), 54), 0},
+      {"50 rows and a bit", Truncated(picture_file::Make(), kPixelDataOffset + 50 * 320 + 100),
+       15000},
+      {"header only", Truncated(picture_file::Make(), sizeof(BMPHEAD)), 0},
       {"half a header", Truncated(picture_file::Make(), 30), 0},
   };
   for (const auto& c : cases) {
@@ -82,9 +83,9 @@ TEST_F(ShowPictureTest, ReadingRulesForUnusualFiles) {
 
 // A short file fills the screen from the bottom: the rows it lacks keep index 0.
 TEST_F(ShowPictureTest, ShortFileFillsFromTheBottomAndLeavesIndexZero) {
-  Show(Truncated(picture_file::Make(1078, picture_file::DefaultColour,
+  Show(Truncated(picture_file::Make(kPixelDataOffset, picture_file::DefaultColour,
                                     [](int, int) { return std::uint8_t{9}; }),
-                 1078 + 2 * 320 + 10));
+                 kPixelDataOffset + 2 * 320 + 10));
   const auto screen = Screen();
   EXPECT_EQ(std::count(screen.begin() + 198 * 320, screen.end(), 9), 640);
   EXPECT_EQ(std::count(screen.begin() + 197 * 320, screen.begin() + 198 * 320, 9), 10);

@@ -127,15 +127,17 @@ TEST_F(Cdvt, JumpPosLeavesTargetAndFlag) {
   EXPECT_EQ(record()->jumpNewPos, 1);
 }
 
+// One tick per poll: the counter is compared before each poll, so 0..24 each take a poll and
+// 25 ends the wait; any other threshold gives another count.
 TEST_F(Cdvt, WaitForStartPollsUntilTwentyFiveTicksThenClears) {
   answer(Reply::kPlayer);
   ASSERT_EQ(CDVT::DVT_Init(), 1);
   pc::shared_store32(&record()->tickCounter, 1000);  // cleared before the wait counts
   on_command = [](std::uint16_t c) {
-    if (c == 2) pc::shared_fetch_add32(&record()->tickCounter, 5);
+    if (c == 2) pc::shared_fetch_add32(&record()->tickCounter, 1);
   };
   CDVT::DVT_WaitForStart();
-  EXPECT_EQ(commands, (std::vector<std::uint16_t>(5, 2)));
+  EXPECT_EQ(commands, (std::vector<std::uint16_t>(25, 2)));
   EXPECT_EQ(ticks(), 0u);
 }
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "fake_resident_player.h"
-#include "pc/machine.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
+#include "pc/testing.h"
 #include "sync/cdvt.h"
 #include "sync/dvt_info.h"
 #include "sync/torus_dvt.h"
+#include "test_machine.h"
 
 namespace sync_test {
 
@@ -31,7 +32,7 @@ class PlayerSyncTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    pc::test::start_machine();
+    test_machine::Start();
     CDVT::DVTInfo = {};
     CDVT::DVTAppIdFound = {};
     TorusDVT::DVTFound = false;
@@ -59,7 +60,7 @@ class PlayerSyncTest : public ::testing::Test {
     pc::set_interrupt_hook({});
     pc::remove_far_routine();
     pc::remove_multiplex_answer();
-    pc::test::stop_machine();
+    test_machine::Stop();
   }
 
   void answer(Reply reply) {

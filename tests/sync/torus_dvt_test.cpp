@@ -73,10 +73,13 @@ TEST_F(TorusPort, WaitForStartSendsThreeOnceThenPollsAndLeavesTheCounterAtZero) 
   on_command = [](std::uint16_t c) {
     // A counter already past 25 at command 3 must not end the wait: it is cleared first.
     if (c == 3) pc::shared_store32(&record()->tickCounter, 1000);
-    if (c == 2) pc::shared_fetch_add32(&record()->tickCounter, 30);
+    if (c == 2) pc::shared_fetch_add32(&record()->tickCounter, 1);
   };
   TorusDVT::DVT_WaitForStart();
-  EXPECT_EQ(commands, (std::vector<std::uint16_t>{3, 2}));
+  // One tick per poll, the poll before each comparison: 25 polls reach 25.
+  std::vector<std::uint16_t> expected(26, 2);
+  expected[0] = 3;
+  EXPECT_EQ(commands, expected);
   EXPECT_EQ(ticks(), 0u);
 }
 

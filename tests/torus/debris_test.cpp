@@ -3,8 +3,8 @@
 #include "build_scene.h"
 #include "pc/random.h"
 #include "render/faces.h"
+#include "test_machine.h"
 #include "torus/scene.h"
-#include "torus_test_machine.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using Renderer::TVertex;
 using TorusScene::FaceCount;
 
 TEST(Scene, Debris) {
-  torus_test::StartMachine();
+  test_machine::Start({.unpaced = true});
   torus_test::BuildTorusAndRing();
   pc::set_random_state(0);
   TorusScene::BuildDebris();

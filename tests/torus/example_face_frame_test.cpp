@@ -8,8 +8,8 @@
 
 #include "pc/memory.h"
 #include "render/render.h"
+#include "test_machine.h"
 #include "torus/torus_frame.h"
-#include "torus_test_machine.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ Frame ReadFixture(const std::string& name) {
 class ExampleFaceFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    torus_test::StartMachine();
+    test_machine::Start({.unpaced = true});
     TorusFrame::AllocateFrameBuffer();
     Renderer::ModelQuad[1].v[0] = {0, 0, 100};
     Renderer::ModelQuad[1].v[1] = {-39, 0, 92};
@@ -47,7 +47,7 @@ class ExampleFaceFrame : public ::testing::Test {
   }
   void TearDown() override {
     TorusFrame::FreeFrameBuffer();
-    pc::test::stop_machine();
+    test_machine::Stop();
   }
   static Frame Drawn() {
     const std::uint8_t* p = TorusFrame::FrameBuffer.host();

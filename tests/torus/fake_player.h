@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "fake_resident_player.h"
-#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
 #include "sync/dvt_info.h"
-#include "torus_test_machine.h"
+#include "test_machine.h"
 
 namespace torus_test {
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "fake_player.h"
-#include "frame_dump.h"
+#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/random.h"
 #include "plain_frame.h"
+#include "ramp_palette.h"
 #include "render/render.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
@@ -19,11 +20,11 @@ namespace {
 class OrbikaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    torus_test::StartMachine();
+    test_machine::Start({.unpaced = true});
     pc::set_heap_size(65536);  // the program's own request
     pc::set_random_state(0);
   }
-  void TearDown() override { pc::test::stop_machine(); }
+  void TearDown() override { test_machine::Stop(); }
 
   static std::array<int, 3> Angles() {
     return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};
@@ -68,14 +69,7 @@ TEST_F(OrbikaTest, StartUp) {
   // The copper ramp, the greys, 64 random reds drawn red, green, blue right after the
   // debris, and the mode's default palette above.
   pc::set_random_state(after_scene);
-  std::array<std::uint8_t, 768> expected = pc::default_vga_palette();
-  for (int i = 0; i < 64; ++i) {
-    const std::array<int, 3> copper = {i * 56 / 64, i * 33 / 64, i * 23 / 64};
-    for (int c = 0; c < 3; ++c) {
-      expected[3 * i + c] = static_cast<std::uint8_t>(copper[c]);
-      expected[3 * (64 + i) + c] = static_cast<std::uint8_t>(i / 2 + 31);
-    }
-  }
+  std::array<std::uint8_t, 768> expected = torus_test::RampsOverDefaultPalette();
   for (int i = 128; i < 192; ++i) {
     expected[3 * i + 0] = static_cast<std::uint8_t>(pc::Random(31) + 31);
     expected[3 * i + 1] = static_cast<std::uint8_t>(pc::Random(31));
@@ -108,19 +102,15 @@ TEST_F(OrbikaTest, FramesStepTheAnglesAndDrawDebrisColours) {
   }
 }
 
-// Whole frames, looked at as pictures and then kept as fingerprints.
-TEST_F(OrbikaTest, FrameFingerprints) {
+// The first frame and the hundredth, with the palette, against pictures looked at and kept.
+TEST_F(OrbikaTest, FramesMatchTheGoldenPictures) {
   torus_test::FakePlayer player;
   Orbika::BuildScene();
   Orbika::InitDisplay();
   Orbika::DrawFrame();
-  torus_test::DumpScreen("orbika-frame0");
-  EXPECT_EQ(torus_test::ScreenHash(), 0xecaebe81a9e250acull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("orbika-frame-000");
   for (int n = 1; n < 100; ++n) Orbika::DrawFrame();
-  torus_test::DumpScreen("orbika-frame99");
-  EXPECT_EQ(torus_test::ScreenHash(), 0x91d732363a8257dcull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("orbika-frame-099");
 }
 
 // Every frame the program can show (the angles repeat after 512 frames) is the frame the plain

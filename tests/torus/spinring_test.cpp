@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "fake_player.h"
-#include "frame_dump.h"
+#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/random.h"
 #include "plain_frame.h"
+#include "ramp_palette.h"
 #include "render/render.h"
 #include "torus/scene.h"
 #include "torus/spinring.h"
@@ -20,10 +21,10 @@ namespace {
 class SpinringTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    torus_test::StartMachine();
+    test_machine::Start({.unpaced = true});
     pc::set_heap_size(65536);
   }
-  void TearDown() override { pc::test::stop_machine(); }
+  void TearDown() override { test_machine::Stop(); }
 
   static std::array<int, 3> Angles() {
     return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};
@@ -76,14 +77,7 @@ TEST_F(SpinringTest, StartUpWritesOnlyTheTwoRamps) {
   EXPECT_EQ(TorusScene::FaceCount, 144);
   Spinring::InitDisplay();
   EXPECT_EQ(Angles(), (std::array<int, 3>{74, 148, 222}));
-  std::array<std::uint8_t, 768> expected = pc::default_vga_palette();
-  for (int i = 0; i < 64; ++i) {
-    const std::array<int, 3> copper = {i * 56 / 64, i * 33 / 64, i * 23 / 64};
-    for (int c = 0; c < 3; ++c) {
-      expected[3 * i + c] = static_cast<std::uint8_t>(copper[c]);
-      expected[3 * (64 + i) + c] = static_cast<std::uint8_t>(i / 2 + 31);
-    }
-  }
+  std::array<std::uint8_t, 768> expected = torus_test::RampsOverDefaultPalette();
   EXPECT_EQ(pc::dac(), expected);
 }
 
@@ -117,17 +111,14 @@ TEST_F(SpinringTest, EveryFrameFollowsThePlainRules) {
   }
 }
 
-TEST_F(SpinringTest, FrameFingerprints) {
+// The first frame and the hundredth, with the palette, against pictures looked at and kept.
+TEST_F(SpinringTest, FramesMatchTheGoldenPictures) {
   Spinring::BuildScene();
   Spinring::InitDisplay();
   Spinring::DrawFrame();
-  torus_test::DumpScreen("spinring-frame0");
-  EXPECT_EQ(torus_test::ScreenHash(), 0xfca6c08f1bf94de6ull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("spinring-frame-000");
   for (int n = 1; n < 100; ++n) Spinring::DrawFrame();
-  torus_test::DumpScreen("spinring-frame99");
-  EXPECT_EQ(torus_test::ScreenHash(), 0x5606cf1d122cd76cull)
-      << std::hex << torus_test::ScreenHash();
+  torus_test::ExpectScreenIsGolden("spinring-frame-099");
 }
 
 }  // namespace

@@ -1,20 +1,14 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#include "seq/bmphead.h"
 
 namespace pictures {
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 std::uint8_t Level(int v) {
   v = std::clamp(v, 0, 63);
@@ -24,26 +18,28 @@ std::uint8_t Level(int v) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
-  constexpr std::uint32_t kPixelOffset = 54 + 256 * 4;
+  static_assert(std::endian::native == std::endian::little, "BMPHEAD is little-endian");
   constexpr std::uint32_t kImageSize = kWidth * kHeight;
-  std::vector<std::uint8_t> out;
-  out.reserve(kPixelOffset + kImageSize);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, kPixelOffset + kImageSize);  // file size
-  Put32(out, 0);                          // reserved
-  Put32(out, kPixelOffset);               // headersize: where the pixels start
-  Put32(out, 40);                         // information header size
-  Put32(out, kWidth);
-  Put32(out, kHeight);  // positive: bottom row first
-  Put16(out, 1);        // planes
-  Put16(out, 8);        // bits per pixel
-  Put32(out, 0);        // no compression
-  Put32(out, kImageSize);
-  Put32(out, 2835);  // 72 dots per inch, both ways
-  Put32(out, 2835);
-  Put32(out, 256);  // colours used
-  Put32(out, 0);    // all important
+  static_assert(kImageSize == kPixelDataBytes);
+  BMPHEAD header{};
+  header.id[0] = 'B';
+  header.id[1] = 'M';
+  header.filesize = kPixelDataOffset + kImageSize;
+  header.headersize = kPixelDataOffset;  // where the pixels start
+  header.infoSize = 40;
+  header.width = kWidth;
+  header.depth = kHeight;  // positive: bottom row first
+  header.biPlanes = 1;
+  header.bits = 8;
+  header.biCompression = 0;
+  header.biSizeImage = kImageSize;
+  header.biXPelsPerMeter = 2835;  // 72 dots per inch, both ways
+  header.biYPelsPerMeter = 2835;
+  header.biClrUsed = 256;
+  header.BiClrImportant = 0;  // all important
+  std::vector<std::uint8_t> out(sizeof header);
+  std::memcpy(out.data(), &header, sizeof header);
+  out.reserve(kPixelDataOffset + kImageSize);
   for (const Rgb& c : picture.palette) {
     out.push_back(Level(c.b));
     out.push_back(Level(c.g));

@@ -28,22 +28,23 @@ std::uint32_t PaddedLength(const Sample& s) {
 
 std::vector<std::uint8_t> EncodeMod(const Module& module) {
   if (module.samples.size() > kSampleSlots) throw std::length_error("more than 31 samples");
-  if (module.orders.empty() || module.orders.size() > 128) {
+  if (module.orders.empty() || module.orders.size() > mod_layout::kOrderSlots) {
     throw std::length_error("order list must hold 1..128 entries");
   }
+  using namespace mod_layout;
   std::vector<std::uint8_t> out;
-  PutText(out, module.title, 20);
+  PutText(out, module.title, kTitleBytes);
   for (int slot = 0; slot < kSampleSlots; ++slot) {
     if (slot < static_cast<int>(module.samples.size())) {
       const Sample& s = module.samples[slot];
-      PutText(out, s.name, 22);
+      PutText(out, s.name, kSampleNameBytes);
       PutWords(out, PaddedLength(s));
       out.push_back(0);  // finetune
       out.push_back(std::min<std::uint8_t>(s.volume, 64));
       PutWords(out, s.loopLength ? s.loopStart : 0);
       PutWords(out, s.loopLength ? s.loopLength : 2);  // one word means "no loop"
     } else {
-      PutText(out, "", 22);
+      PutText(out, "", kSampleNameBytes);
       PutWords(out, 0);
       out.push_back(0);
       out.push_back(0);
@@ -54,20 +55,18 @@ std::vector<std::uint8_t> EncodeMod(const Module& module) {
   out.push_back(static_cast<std::uint8_t>(module.orders.size()));
   out.push_back(127);  // restart byte as ProTracker writes it
   std::uint8_t highest = 0;
-  for (int i = 0; i < 128; ++i) {
+  for (int i = 0; i < static_cast<int>(kOrderSlots); ++i) {
     const std::uint8_t order = i < static_cast<int>(module.orders.size()) ? module.orders[i] : 0;
     highest = std::max(highest, order);
     out.push_back(order);
   }
   if (highest >= module.patterns.size()) throw std::out_of_range("order names a missing pattern");
-  PutText(out, "M.K.", 4);
+  PutText(out, "M.K.", kSignatureBytes);
   for (std::size_t p = 0; p <= highest; ++p) {
     for (const auto& row : module.patterns[p].rows) {
       for (const Cell& c : row) {
-        out.push_back(static_cast<std::uint8_t>((c.sample & 0xF0) | ((c.period >> 8) & 0x0F)));
-        out.push_back(static_cast<std::uint8_t>(c.period & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(((c.sample & 0x0F) << 4) | (c.effect & 0x0F)));
-        out.push_back(c.param);
+        const auto cell = PackCell(c);
+        out.insert(out.end(), cell.begin(), cell.end());
       }
     }
   }

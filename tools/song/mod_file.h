@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "player/mod_layout.h"
+
 namespace song {
 
-constexpr int kRows = 64;
+constexpr int kRows = mod_layout::kRowsPerPattern;
 constexpr int kChannels = 4;
-constexpr int kSampleSlots = 31;
+constexpr int kSampleSlots = mod_layout::kSampleSlots;
 
 struct Sample {
   std::string name;
@@ -20,12 +22,8 @@ struct Sample {
   std::uint32_t loopLength = 0;   // in bytes, even; 0 = one-shot
 };
 
-struct Cell {
-  std::uint8_t sample = 0;   // 1..31, 0 = keep the channel's sample
-  std::uint16_t period = 0;  // Amiga period, 0 = no note
-  std::uint8_t effect = 0;   // 0..15
-  std::uint8_t param = 0;
-};
+// Sample 1..31 (0 keeps the channel's sample), Amiga period (0 = no note), effect 0..15, param.
+using Cell = mod_layout::Cell;
 
 struct Pattern {
   std::array<std::array<Cell, kChannels>, kRows> rows{};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace Vespin {
+
 inline constexpr double kPictureFadeStep = 0.01;
 inline constexpr double kFrameFadeStep = 0.03;
 
@@ -50,3 +52,5 @@ float FrameFadeIn(Step&& step) {
   }
   return j;
 }
+
+}  // namespace Vespin

@@ -6,8 +6,7 @@
 
 #include "pc/memory.h"
 
-// The whole part. Returns the exit status: 1 after a reported failure, else 0.
-int RunVespin();
+// The part's named routines; everything else of VESPIN is in namespace Vespin.
 
 // Retrace waits on the input status port.
 void DoPageFlipWait();    // until the display is not blanking
@@ -15,6 +14,11 @@ void DoBeforeDrawWait();  // until a vertical retrace is in progress
 
 // Writes entries start..stop (at least `start`) of the table `p` to the DAC through its ports.
 void SetPalette(pc::FarPtr p, std::int16_t start, std::int16_t stop);
+
+namespace Vespin {
+
+// The whole part. Returns the exit status: 1 after a reported failure, else 0.
+int RunVespin();
 
 // One picture fade step: `palette2` gets the colour table `palette` (blue, green, red,
 // reserved) at level j, loaded into the DAC just after the next vertical retrace.
@@ -30,3 +34,5 @@ void ShowLowerHalf(pc::FarPtr BackBuffer);
 
 // Video memory cleared, then the frame in colour 192 from (108, 48) to (212, 151).
 void DrawFrame();
+
+}  // namespace Vespin

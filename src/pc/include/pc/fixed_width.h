@@ -25,8 +25,7 @@ constexpr std::int16_t sub16(std::int16_t a, std::int16_t b) {
 // Arithmetic shift right by 8 of a 16-bit value: division by 256 rounding toward minus
 // infinity (-300 gives -2, -1 gives -1).
 constexpr std::int16_t sar8(std::int16_t v) {
-  return static_cast<std::int16_t>(v >= 0 ? v / 256
-                                          : -((-static_cast<std::int32_t>(v) + 255) / 256));
+  return static_cast<std::int16_t>(v >> 8);  // C++20: >> of a negative value is arithmetic
 }
 
 // Signed 16-bit division truncating toward zero, wrapped (only -32768 / -1 overflows).
@@ -42,7 +41,7 @@ constexpr std::int32_t fix16(std::int32_t v) {
 
 // Integer part of a 16.16 value (the floor for negative values, as in two's complement).
 constexpr std::int16_t fix16_int(std::int32_t v) {
-  return wrap16(v >= 0 ? v / 65536 : -((-(static_cast<std::int64_t>(v)) + 65535) / 65536));
+  return wrap16(v >> 16);
 }
 
 // 32-bit sum wrapping like the 32-bit registers of a 386.

@@ -16,11 +16,8 @@ extern std::uint8_t DrawOrder[kFaceCapacity + 1];
 void SortFaces(std::uint16_t n);
 
 // The face among 1..n not yet used with the greatest meanDepth (the lowest number among
-// equals), marked used.
+// equals), marked used. Clearing the marks of 1..n and calling it n times is the ordering's
+// rule; SortFaces gives exactly the same DrawOrder and marks in fewer steps.
 std::uint8_t PickFarthest(std::uint8_t n);
-
-// The selection itself: clears the marks of 1..n, then calls PickFarthest n times. SortFaces
-// gives exactly the same DrawOrder and marks in fewer steps.
-void SortFacesBySelection(std::uint16_t n);
 
 }  // namespace Renderer

@@ -16,20 +16,13 @@ struct TRotation {
 // one outside is reduced the way StepAngles reduces, so it can never read past the tables.
 TRotation LookUpRotation(std::int16_t a1, std::int16_t a2, std::int16_t a3);
 
-// The arithmetic shift right by 8 of a 16-bit value, as pc::sar8 defines it (division by 256
-// rounding toward minus infinity); C++20 defines >> on negative values as exactly that shift,
-// which the compiler can keep in a vector lane.
-inline std::int16_t ShiftDown8(std::int16_t v) {
-  return static_cast<std::int16_t>(v >> 8);
-}
-
 // R(a * p - b * q): 16-bit products and difference, then an arithmetic shift right by 8.
 inline std::int16_t ScaledDifference(std::int16_t a, std::int16_t p, std::int16_t b,
                                      std::int16_t q) {
-  return ShiftDown8(pc::sub16(pc::mul16(a, p), pc::mul16(b, q)));
+  return pc::sar8(pc::sub16(pc::mul16(a, p), pc::mul16(b, q)));
 }
 inline std::int16_t ScaledSum(std::int16_t a, std::int16_t p, std::int16_t b, std::int16_t q) {
-  return ShiftDown8(pc::add16(pc::mul16(a, p), pc::mul16(b, q)));
+  return pc::sar8(pc::add16(pc::mul16(a, p), pc::mul16(b, q)));
 }
 
 // (y, z) plane by angle 1, then (x, z) by angle 2, then (x, y) by angle 3; each stage forms

@@ -33,6 +33,9 @@ static_assert(offsetof(BMPHEAD, BiClrImportant) == 50);
 
 inline constexpr long kColourTableOffset = 54;
 inline constexpr std::size_t kColourTableBytes = 1024;
+// Where the rows start in a file laid out as above: right after the colour table.
+inline constexpr std::int32_t kPixelDataOffset = kColourTableOffset + kColourTableBytes;
+inline constexpr std::size_t kPixelDataBytes = 320 * 200;
 
 // A seek from the start of the file as DOS makes it: the position is an unsigned 32-bit
 // number, so a negative offset lands far beyond the end of the file, where reads find nothing.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Rundale {
+
 // The whole show, from the player's start commands to text mode at the end.
 void RunShow();
 
@@ -13,3 +15,5 @@ void RunPart(const char* name);
 // Holds the picture until the song's sequence position is at least `threshold`. With no player
 // to follow, it waits for a key press instead.
 void WaitForSeq(std::uint8_t threshold);
+
+}  // namespace Rundale

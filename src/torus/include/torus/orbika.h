@@ -8,10 +8,11 @@ namespace Orbika {
 
 inline constexpr std::uint8_t kEndSeq = 13;
 
-// Start-up step 3: torus, ring and debris, with the class boundaries.
+// Builds the torus, the ring and the debris into the face table and notes where each kind of
+// face ends.
 void BuildScene();
-// Start-up step 4: mode 13h, the palette (two ramps and 64 random reds), the start angles,
-// the frame buffer.
+// Sets mode 13h, loads the palette (two ramps and 64 random reds), sets the start angles and
+// allocates the frame buffer.
 void InitDisplay();
 // One frame: clear, project, order, fill, step the angles, copy to video memory.
 void DrawFrame();

@@ -6,9 +6,10 @@ namespace Spinring {
 
 inline constexpr const char* kNoPlayerMessage = "You have no fish in your bucket!";
 
-// Start-up step 4: torus and ring.
+// Builds the torus and the ring into the face table (no debris in this build).
 void BuildScene();
-// Start-up step 5: mode 13h, the two palette ramps, the start angles, the frame buffer.
+// Sets mode 13h, loads the two palette ramps, sets the start angles and allocates the frame
+// buffer.
 void InitDisplay();
 // One frame: clear, project, order, fill, step the angles, copy to video memory.
 void DrawFrame();

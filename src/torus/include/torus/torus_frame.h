@@ -27,8 +27,8 @@ void FreeFrameBuffer();
 std::int16_t TorusShade(std::int16_t depth);
 std::int16_t RingColour(std::int16_t depth);
 
-// Steps 1 to 3 of a frame: clear FrameBuffer, project faces 1..count at the current angles,
-// order them.
+// How every frame starts: clears FrameBuffer, projects faces 1..count at the current angles
+// and puts them in drawing order.
 void ClearProjectAndSort(std::int16_t count);
 // Face f as the triangles (Q0, Q1, Q2) and (Q0, Q3, Q2): Gouraud with one shade per vertex
 // depth, or flat in colours c1 and c2.

@@ -1,0 +1,63 @@
+// DOS services: running a child program, and exit.
+#include "pc/dos.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos/child_process.h"
+#include "process/process_table.h"
+#include "process/terminal.h"
+
+extern char** environ;
+
+namespace pc::dos {
+
+std::optional<pid_t> spawn(const std::string& name) {
+  const auto found = find_file(name);
+  if (!found) return std::nullopt;
+  return spawn_file("./" + *found, *found);
+}
+
+std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
+    return std::nullopt;
+  }
+  char* argv[] = {arg0.data(), nullptr};
+  std::fflush(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  return pid;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 127;
+  }
+  detail::forget_process(pid);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 127;
+}
+
+std::optional<int> exec(const std::string& name) {
+  const auto pid = spawn(name);
+  if (!pid) return std::nullopt;
+  const int status = wait_for(*pid);
+  detail::reassert_raw_input();
+  return status;
+}
+
+void exit_program(int code) {
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,26 @@
+// The process that creates a machine: it joins it first, writes its capture, starts its programs.
+#include "capture_server.h"
+#include "dos/child_process.h"
+#include "machine/machine_object.h"
+#include "pc/host.h"
+#include "process/exit_handlers.h"
+#include "process/process_table.h"
+
+namespace pc {
+
+void create_machine(const Options& opts, const std::string& name) {
+  // Without a display the host simply opens no window; `headless` keeps the user's choice,
+  // which also decides whether the player opens an audio device.
+  detail::create_shared(opts);
+  detail::machine().program_name = name;
+  detail::publish_machine();
+  detail::register_process();
+  detail::install_exit_handlers();
+  if (!options().capture_dir.empty()) start_capture_server(options().capture_dir);
+}
+
+std::optional<pid_t> spawn_program(const std::string& dos_name) {
+  return dos::spawn(dos_name);
+}
+
+}  // namespace pc

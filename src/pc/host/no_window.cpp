@@ -1,0 +1,19 @@
+// The presenter of a machine without a window.
+#include "presenter.h"
+
+namespace pc {
+
+namespace {
+class NoWindow final : public Presenter {
+ public:
+  bool shows() const override { return false; }
+  void show(const ScreenImage&) override {}
+  PresenterInput poll() override { return {}; }
+};
+}  // namespace
+
+std::unique_ptr<Presenter> Presenter::none() {
+  return std::make_unique<NoWindow>();
+}
+
+}  // namespace pc

@@ -1,0 +1,62 @@
+// The window that shows the machine's screen: SDL2, the 4:3 shape a VGA monitor gave
+// 320 x 200, sharp pixels, full screen on Alt+Enter or F11, a PNG screenshot on F12.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+// What the display shows in one frame: the mode 13h screen and the DAC, or nothing (text mode).
+struct ScreenImage {
+  bool graphics = false;                     // mode 13h; otherwise the window shows black
+  std::array<std::uint8_t, 64000> pixels{};  // colour indices, row 0 at the top
+  std::array<std::uint8_t, 768> dac{};       // 6-bit red, green, blue per entry
+};
+
+// What the user did in the window since the last poll.
+struct PresenterInput {
+  bool quit = false;     // window closed or Esc pressed: switch the machine off
+  int keys_pressed = 0;  // other keys pressed (they go to the programs' keyboard)
+};
+
+// Where the picture goes in a window's drawable area of `output_width` x `output_height` pixels:
+// the largest 4:3 rectangle, centred (black bars around it), and the whole factors of the sharp
+// first step, which scales 320 x 200 up to (320 * scale_x) x (200 * scale_y) nearest-neighbour,
+// the largest that fits in the rectangle (at least 1), before the smooth scale to the rectangle.
+struct Letterbox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int scale_x = 1;
+  int scale_y = 1;
+  friend bool operator==(const Letterbox&, const Letterbox&) = default;
+};
+Letterbox letterbox(int output_width, int output_height);
+
+class Presenter {
+ public:
+  // Opens the window (1280 x 960 by default, resizable). Returns nullptr, with the reason in
+  // `why`, when there is no display to open it on.
+  static std::unique_ptr<Presenter> open(const std::string& title, std::string& why);
+  // No window: shows nothing, and nothing happens in it.
+  static std::unique_ptr<Presenter> none();
+  virtual ~Presenter() = default;
+
+  // Whether there is anything to show the image on (else show need not be called).
+  virtual bool shows() const { return true; }
+
+  // Shows the image (letterboxed 4:3: nearest-neighbour up to the largest whole factor, then a
+  // smooth scale to the final size). An image equal to the one shown draws nothing; a present
+  // waits for the display's vertical sync where the display offers one.
+  virtual void show(const ScreenImage& image) = 0;
+  // Handles the window's events: Alt+Enter and F11 toggle full screen, F12 writes
+  // "bramblix-NNNN.png" (the last image shown, 320 x 200 indexed) into the current directory.
+  virtual PresenterInput poll() = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,161 @@
+// The host: the process that created the machine presents it and supervises its programs.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "capture_server.h"
+#include "machine/boot.h"
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "pc/display.h"
+#include "pc/host.h"
+#include "pc/time.h"
+#include "presenter.h"
+#include "process/exit_handlers.h"
+#include "process/process_table.h"
+#include "process/terminal.h"
+
+namespace pc {
+
+using namespace detail;
+
+namespace {
+
+volatile sig_atomic_t g_stop_signal = 0;
+void on_host_signal(int sig) {
+  g_stop_signal = sig;
+  shared().switched_off.store(1);
+}
+
+bool alive(pid_t pid) {
+  return kill(pid, 0) == 0;
+}
+
+// Reaps every child that has ended (the host adopts the machine's orphans). Returns the status
+// of `child` once it has ended.
+// Returns true once no child is left at all: as the machine's subreaper the host adopts every
+// orphaned program, so then the whole tree is gone.
+bool reap(pid_t child, std::optional<int>& child_status) {
+  int status = 0;
+  pid_t pid;
+  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+    forget_process(pid);
+    if (pid != child) continue;
+    child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return pid < 0 && errno == ECHILD;
+}
+
+// Ends every other process of the machine: SIGTERM, then SIGKILL for any still there after
+// most of a second; returns once all of them have been reaped (or another half second has
+// passed, for a descendant that is no program of the machine and ignores the signals).
+void end_all_programs(pid_t child, std::optional<int>& child_status) {
+  const pid_t me = getpid();
+  auto others = [&] {
+    std::vector<pid_t> list;
+    for (auto& slot : shared().pids) {
+      const pid_t p = slot.load();
+      if (p > 0 && p != me) {
+        if (alive(p)) {
+          list.push_back(p);
+        } else {
+          slot.store(0);
+        }
+      }
+    }
+    return list;
+  };
+  auto wait_until = [&](std::int64_t deadline) {
+    while (!reap(child, child_status)) {
+      if (wall_ns() >= deadline) return false;
+      sleep_wall_ns(5'000'000);
+    }
+    return true;
+  };
+  if (!child_status) kill(child, SIGTERM);  // also when it has not joined the machine yet
+  for (pid_t p : others()) kill(p, SIGTERM);
+  if (wait_until(wall_ns() + 700'000'000)) return;
+  if (!child_status) kill(child, SIGKILL);
+  for (pid_t p : others()) kill(p, SIGKILL);
+  wait_until(wall_ns() + 500'000'000);
+}
+
+// A whole-frame copy is never shown half done: wait while one is being written.
+void snapshot(ScreenImage& image) {
+  auto& s = shared();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::uint32_t before = s.frame_copy_seq.load();
+    if (before & 1u) {
+      sleep_wall_ns(20'000);
+      continue;
+    }
+    std::memcpy(image.pixels.data(), kVideoMemory.host(), image.pixels.size());
+    std::atomic_thread_fence(std::memory_order_acquire);  // the copy is read before the check
+    if (s.frame_copy_seq.load() == before) break;
+  }
+  image.dac = dac();
+  image.graphics = s.mode.load() == 0x13;
+}
+
+// The window, or no window (said once, so a show started without a display is not taken for a
+// hang).
+std::unique_ptr<Presenter> open_window() {
+  std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+  std::unique_ptr<Presenter> window;
+  if (display_available()) window = Presenter::open("bramblix", why);
+  if (window) return window;
+  std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
+  return Presenter::none();
+}
+
+}  // namespace
+
+int host_until_exit(pid_t child, const HostHooks& hooks) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
+
+  // No window until a program sets mode 13h (and none at all when headless).
+  std::unique_ptr<Presenter> presenter = Presenter::none();
+  bool presenter_tried = options().headless;
+  auto image = std::make_unique<ScreenImage>();
+  std::optional<int> child_status;
+  std::int64_t last_present_wall = 0;
+
+  while (!child_status && !switched_off()) {
+    if (!sleep_until_machine_ns_unless_off(next_frame_start(machine_ns()))) break;
+    reap(child, child_status);
+    if (!presenter_tried && shared().graphics_requested.load()) {
+      presenter_tried = true;
+      presenter = open_window();
+    }
+    // Present at most about 120 times a second of wall time, whatever the machine's speed.
+    const std::int64_t now = wall_ns();
+    if (presenter->shows() && now - last_present_wall >= 8'000'000) {
+      last_present_wall = now;
+      snapshot(*image);
+      presenter->show(*image);
+    }
+    const PresenterInput input = presenter->poll();
+    if (input.quit) switch_off();
+    if (input.keys_pressed > 0) shared().keys_waiting.fetch_add(input.keys_pressed);
+    if (hooks.on_frame) hooks.on_frame();
+  }
+
+  const bool off = switched_off();
+  switch_off();  // a program starting just now leaves at once instead of outliving the host
+  end_all_programs(child, child_status);
+  stop_capture_server();
+  restore_terminal_at_start();
+  presenter.reset();
+  if (off) return g_stop_signal ? 128 + g_stop_signal : 130;
+  return child_status.value_or(127);
+}
+
+}  // namespace pc

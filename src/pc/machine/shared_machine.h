@@ -1,0 +1,89 @@
+// The machine state shared by every process of a machine: one memory object (memfd) that holds
+// video memory, the resident area and this block, inherited by the children.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/regs.h"
+
+namespace pc::detail {
+
+inline constexpr std::uint32_t kMachineMagic = 0x4252414D;  // "MARB"
+inline constexpr std::uint32_t kMachineVersion = 2;
+inline constexpr int kMaxProcesses = 32;
+
+// Layout of the memory object.
+inline constexpr std::size_t kVideoOffset = 0;
+inline constexpr std::size_t kVideoBytes = 0x10000;
+inline constexpr std::size_t kResidentOffset = kVideoOffset + kVideoBytes;
+inline constexpr std::size_t kStateOffset = kResidentOffset + 0x1000;
+
+// One screen event on its way from the program that caused it to the host, which writes it.
+struct CaptureSlot {
+  std::atomic<std::uint32_t> served;   // a host writes the captures of this machine
+  std::atomic<std::uint32_t> lock;     // pid of the program filling the slot, 0 when free
+  std::atomic<std::uint32_t> request;  // futex: bumped by the program once the slot is full
+  std::atomic<std::uint32_t> taken;    // futex: set to the request the host has copied out
+  char file_name[96];                  // "NNNNNN-PROGRAM-EVENT.png"
+  std::uint8_t pixels[64000];
+  std::uint8_t dac[768];
+};
+
+struct SharedMachine {
+  // Checked by every program that joins: a program built against another layout of this
+  // block (a stale build in the show directory) refuses to run instead of misreading it.
+  std::uint32_t magic;
+  std::uint32_t version;
+  std::uint32_t layout_bytes;  // sizeof(SharedMachine)
+
+  // Options, fixed when the machine is created.
+  double speed;
+  bool headless;
+  bool unpaced;
+  bool verbose;
+  std::int64_t clock_origin_ns;  // CLOCK_MONOTONIC when the machine started
+
+  // The terminal on standard input as it was when the machine started: what every program, and
+  // at the end the host, puts back, whichever of them ends last.
+  bool terminal_known;
+  termios terminal_at_start;
+  std::atomic<std::uint32_t> colours_used;  // some program wrote colours to the terminal
+
+  std::atomic<std::uint32_t> switched_off;
+
+  // Video: BIOS mode, the DAC and its port state, whole-frame copies in progress.
+  std::atomic<std::uint8_t> mode;
+  std::atomic<std::uint32_t> graphics_requested;  // mode 13h was set: the host opens its window
+  std::atomic<std::uint8_t> dac[768];
+  std::atomic<std::uint8_t> dac_write_index;
+  std::atomic<std::uint8_t> dac_component;    // 0 red, 1 green, 2 blue
+  std::atomic<std::uint32_t> frame_copy_seq;  // odd while a whole-frame copy is being written
+  std::atomic<std::uint32_t> capture_counter;
+  CaptureSlot capture;
+
+  // Keyboard: keys pressed in the window that no program has taken yet.
+  std::atomic<std::uint32_t> keys_waiting;
+
+  // The processes of the machine (0 = free slot).
+  std::atomic<pid_t> pids[kMaxProcesses];
+
+  // The resident program's INT 2Fh answer.
+  std::atomic<std::uint32_t> multiplex_installed;
+  MultiplexAnswer multiplex;
+
+  // The resident far routine and its mailbox.
+  std::atomic<std::uint32_t> routine_installed;
+  std::atomic<std::uint32_t> routine_address;  // segment << 16 | offset
+  std::atomic<pid_t> routine_pid;
+  std::atomic<std::uint32_t> mailbox_lock;
+  std::atomic<std::uint32_t> mailbox_request;  // futex: bumped by a caller
+  std::atomic<std::uint32_t> mailbox_done;     // futex: set to the request served
+  std::atomic<std::uint16_t> mailbox_word;
+};
+
+}  // namespace pc::detail
