@@ -11,13 +11,11 @@ namespace {
 // Where each part of the default show begins in the song. The sibling parts end at positions
 // of their own choosing, so theirs are approximate.
 constexpr const char* kShowOrders =
-    "Orders of the default show (for --from):\n"
-    "   0  astrell, then the presents picture until 4\n"
-    "   4  nimbro, quellan (~), then the munch picture until 11\n"
+    "Orders of the default show (for --from; ~: where a sibling part ends, approximate):\n"
+    "   0  astrell until ~2, then the presents picture until 4\n"
+    "   4  nimbro until ~6.5, quellan until ~9, then the munch picture until 11\n"
     "  11  orbika, the torus, until 13\n"
-    "  13  vespin, caldur (~), then the end picture until 25\n"
-    "(~: sibling parts end at positions of their own, so where the parts after them begin is\n"
-    "approximate)\n";
+    "  13  vespin, caldur until ~23, then the end picture until 25\n";
 
 }  // namespace
 
