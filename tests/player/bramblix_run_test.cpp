@@ -99,7 +99,9 @@ TEST_F(BramblixRun, TheSongStandsAtTheStartOrderBeforeAndAfterTheShowStartsIt) {
   for (const char* order : {"0", "2"}) {
     ::setenv("START_PROBE_ORDER", order, 1);
     const std::string from = std::string("--from ") + order;
-    EXPECT_EQ(run(from + " START.EXE"), 42) << from << ": " << stderr_;
+    // At the machine's own speed the probe has the six ticks left of its first row, 120 ms, to
+    // look: a busy host cannot make it miss them.
+    EXPECT_EQ(run(from + " START.EXE", "--headless"), 42) << from << ": " << stderr_;
   }
   ::unsetenv("START_PROBE_ORDER");
 }
