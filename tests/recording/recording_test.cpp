@@ -1,5 +1,6 @@
 // Recordings made from frames and sound drawn here, read back through FFmpeg.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,15 +202,50 @@ INSTANTIATE_TEST_SUITE_P(Formats, RecordingFormat,
                            return name;
                          });
 
-TEST_F(Recording, TheSameInputGivesTheSameFile) {
+TEST_F(Recording, ARecordingCutShortAfterOneFrameIsAWholeFileAndBeforeItNone) {
+  const auto frames = show_like_frames(1, 6);
+  for (const char* name : {"one.mkv", "one.mp4", "none.mkv", "none.mp4"}) {
+    const bool one = name[1] == 'n';
+    const std::vector<Frame> given(one ? 1 : 0, frames[0]);
+    std::string why;
+    EXPECT_EQ(record(path(name), given, {}, tone(one ? 1 : 0, 22050, 2), why), one) << why;
+    if (one) {
+      const DecodedFile file = decode_file(path(name));
+      EXPECT_TRUE(file.ok) << name;
+      EXPECT_EQ(file.frames.size(), 1u) << name;
+    } else {
+      EXPECT_EQ(why,
+                "cannot record " + path(name) + ": the recording ended before its first frame");
+      EXPECT_FALSE(fs::exists(path(name)));
+      EXPECT_FALSE(fs::exists(path(name) + ".part"));
+    }
+  }
+}
+
+TEST_F(Recording, TheSameInputGivesTheSameFileOnOneCoreAsOnAll) {
   const auto frames = show_like_frames(30, 3);
   const auto sound = tone(30, 22050, 2);
-  std::string why;
-  for (const char* extension : {".mkv", ".mp4"}) {
-    ASSERT_TRUE(record(path(std::string("a") + extension), frames, {}, sound, why)) << why;
-    ASSERT_TRUE(record(path(std::string("b") + extension), frames, {}, sound, why)) << why;
-    EXPECT_EQ(contents(path(std::string("a") + extension)),
-              contents(path(std::string("b") + extension)))
+  for (const std::string extension : {".mkv", ".mp4"}) {
+    std::string why;
+    ASSERT_TRUE(record(path("all" + extension), frames, {}, sound, why)) << why;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The encoders' threads then share one core, as on a busy or a small machine.
+      cpu_set_t cores;
+      CPU_ZERO(&cores);
+      sched_getaffinity(0, sizeof cores, &cores);
+      int first = 0;
+      while (!CPU_ISSET(first, &cores)) ++first;
+      CPU_ZERO(&cores);
+      CPU_SET(first, &cores);
+      sched_setaffinity(0, sizeof cores, &cores);
+      _exit(record(path("one" + extension), frames, {}, sound, why) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(contents(path("all" + extension)) == contents(path("one" + extension)))
         << extension;
   }
 }

@@ -152,6 +152,12 @@ bool Recorder::add_audio(const std::int16_t* interleaved, std::size_t frames) {
 bool Recorder::finish() {
   Impl& r = *impl_;
   if (r.failed || r.finished) return !r.failed;
+  if (r.picker.file_frames() == 0) {
+    // Not even a picture: no file to show for it (nor one the containers write soundly).
+    abort();
+    r.message = "cannot record " + r.path + ": the recording ended before its first frame";
+    return false;
+  }
   if (const int error = r.video->flush(); error < 0) {
     return r.fail("cannot encode the picture", error);
   }

@@ -36,6 +36,9 @@ void set_options(AVCodecContext* codec, const OutputFormat& format) {
     av_opt_set(options, "preset", "veryfast", 0);
     av_opt_set(options, "crf", "17", 0);
     av_opt_set(options, "profile", "high", 0);
+    // x264's output depends on how many frames it codes at once: a fixed number keeps a
+    // recording the same on any machine, however many cores it has or lends.
+    codec->thread_count = 16;
   } else if (std::strcmp(format.video_codec, "libvpx-vp9") == 0) {
     codec->bit_rate = 0;  // constant quality
     av_opt_set(options, "crf", "24", 0);

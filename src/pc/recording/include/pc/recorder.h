@@ -60,7 +60,7 @@ class Recorder {
   bool add_audio(const std::int16_t* interleaved, std::size_t frames);
   // Ends the recording early or on time: flushes the encoders, pads the sound with silence to
   // the picture's length, closes the file and renames FILE.part to FILE. Returns false, having
-  // removed FILE.part, when that fails.
+  // removed FILE.part, when that fails or when not one frame was recorded.
   bool finish();
   // Gives the recording up and removes FILE.part; FILE is left as it was. The destructor does
   // the same for a recording that was not finished.
