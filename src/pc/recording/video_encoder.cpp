@@ -32,6 +32,9 @@ void set_options(AVCodecContext* codec, const OutputFormat& format) {
     codec->gop_size = 1;
     codec->slices = 16;
     av_opt_set_int(options, "slicecrc", 1, 0);
+    // The range coder with its own state table: half the size of Golomb-Rice for about as
+    // much time.
+    av_opt_set(options, "coder", "range_tab", 0);
   } else if (std::strcmp(format.video_codec, "libx264") == 0) {
     av_opt_set(options, "preset", "veryfast", 0);
     av_opt_set(options, "crf", "17", 0);
