@@ -31,16 +31,21 @@ void palette(DemoFrame& frame, int brightness) {
   }
 }
 
-// Rings and diagonal bands, fine enough that an encoder has work with it.
+// Rings and diagonal bands, fine enough that an encoder has work with it; drawn once.
 void picture(DemoFrame& frame) {
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const int dx = x - 160;
-      const int dy = y - 100;
-      const int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy)) / 3;
-      frame.pixels[y * kWidth + x] = static_cast<std::uint8_t>((ring * 5 + (x + y) / 16) & 127);
+  static const std::array<std::uint8_t, 64000> rings = [] {
+    std::array<std::uint8_t, 64000> pixels{};
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int dx = x - 160;
+        const int dy = y - 100;
+        const int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy)) / 3;
+        pixels[y * kWidth + x] = static_cast<std::uint8_t>((ring * 5 + (x + y) / 16) & 127);
+      }
     }
-  }
+    return pixels;
+  }();
+  frame.pixels = rings;
 }
 
 struct Point {

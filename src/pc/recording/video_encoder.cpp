@@ -36,7 +36,10 @@ void set_options(AVCodecContext* codec, const OutputFormat& format) {
     // much time.
     av_opt_set(options, "coder", "range_tab", 0);
   } else if (std::strcmp(format.video_codec, "libx264") == 0) {
-    av_opt_set(options, "preset", "veryfast", 0);
+    // The quality is the constant-rate factor's; a faster preset searches less and writes a
+    // larger file (about 5 Mbit/s here), about 1.6 times as fast as "veryfast" for the same
+    // difference from the picture given.
+    av_opt_set(options, "preset", "superfast", 0);
     av_opt_set(options, "crf", "17", 0);
     av_opt_set(options, "profile", "high", 0);
     // x264's output depends on how many frames it codes at once: a fixed number keeps a

@@ -2,7 +2,8 @@
 //   .mkv   lossless: FFV1 in RGB at 320 x 200 shown at 4:3, FLAC audio
 //   .mp4   for sharing: H.264 (yuv420p) scaled up by nearest neighbour, AAC audio
 //   .webm  VP9 scaled up the same way, Opus audio
-// The file is written as FILE.part and renamed to FILE only once it is complete.
+// The file is written as FILE.part and renamed to FILE only once it is complete. Every message
+// is one line naming the file, for the caller to put its program's name before.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,8 @@ struct RecordSettings {
   // Frames a second in the file. The display's own rate keeps every frame; any other rate shows,
   // at each of its frames, the display frame of that moment (whole frames, never blended).
   FrameRate frame_rate = kDisplayFrameRate;
-  // Size of the picture in the scaled formats (.mp4, .webm); .mkv is always 320 x 200.
+  // Size of the picture in the scaled formats (.mp4, .webm); .mkv is always 320 x 200. A size
+  // other than 4:3 is stored with pixels of the shape that still show the picture at 4:3.
   int width = 1600;
   int height = 1200;
   // The music as it is given to add_audio; channels 0 records no sound at all.
