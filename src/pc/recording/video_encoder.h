@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ffmpeg_handles.h"
+#include "intra_frame_pool.h"
 #include "muxer.h"
 #include "output_format.h"
 #include "pc/recorder.h"
@@ -26,16 +27,18 @@ class VideoEncoder {
 
  private:
   VideoEncoder(Muxer& muxer) : muxer_(muxer) {}
-  int convert(const std::uint8_t* pixels, const std::uint8_t* dac);
-  int repeat_last_packet();
+  FramePtr new_frame() const;
+  void convert(const std::uint8_t* pixels, const std::uint8_t* dac, AVFrame* target);
 
   Muxer& muxer_;
-  CodecContextPtr codec_;
+  int width_ = 0;
+  int height_ = 0;
+  AVPixelFormat pixel_format_ = AV_PIX_FMT_NONE;
   AVStream* stream_ = nullptr;
-  FramePtr frame_;  // the last frame converted for the encoder
-  SwsPtr scaler_;   // for the scaled formats
-  PacketPtr last_;  // the last packet, for encoders whose every frame stands alone
-  bool intra_only_ = false;
+  CodecContextPtr codec_;                 // the encoder of the scaled formats
+  std::unique_ptr<IntraFramePool> pool_;  // the encoders of frames that stand alone
+  FramePtr frame_;                        // the last frame converted for codec_
+  SwsPtr scaler_;                         // for the scaled formats
   std::int64_t next_pts_ = 0;
 };
 
