@@ -42,7 +42,7 @@ class Recorder::Impl {
   Impl(std::string path, const RecordSettings& settings)
       : path(std::move(path)), settings(settings), picker(kDisplayFrameRate, settings.frame_rate) {}
 
-  // Ends the recording with `why` and removes what was written.
+  // Ends the recording, saying what failed, and removes what was written.
   bool fail(const std::string& what, int error) {
     if (failed || finished) return false;
     failed = true;
