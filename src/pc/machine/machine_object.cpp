@@ -68,10 +68,12 @@ int new_machine_object() {
   return -1;
 }
 
-// The variable's value as the error lines show it: non-printable bytes escaped.
+// The variable's value as the error lines show it: non-printable bytes escaped, a long value
+// cut short.
 std::string shown(const char* text) {
   std::string out;
   for (const char* c = text; *c; ++c) {
+    if (c - text == 40) return out + "...";
     const auto byte = static_cast<unsigned char>(*c);
     if (byte >= 0x20 && byte < 0x7f) {
       out += *c;
