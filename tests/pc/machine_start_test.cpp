@@ -186,4 +186,33 @@ TEST_F(ProgramStart, NoProgramOutlivesAHostKilledWhileItStarts) {
   EXPECT_GE(tries, 10);
 }
 
+// A program that the parent-death signal cannot end (started with SIGTERM ignored, which stays
+// ignored) still leaves at its next wait once its host is gone.
+TEST_F(ProgramStart, AProgramDeafToSigtermLeavesOnceItsHostIsGone) {
+  install_probe("leaf.exe");
+  const pid_t host = fork();
+  if (host == 0) {
+    pc::create_machine({.headless = true, .speed = 1.0}, "host");
+    signal(SIGTERM, SIG_IGN);  // inherited by the program
+    const auto child = pc::spawn_program("leaf.exe");
+    if (!child) _exit(99);
+    for (;;) pause();
+  }
+  std::vector<std::string> log;
+  for (int i = 0; i < 2000 && log.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    log = lines("probe.log");
+  }
+  ASSERT_EQ(log.size(), 1u) << "the program did not start";
+  kill(host, SIGKILL);
+  waitpid(host, nullptr, 0);
+  std::vector<pid_t> running = probes_running();
+  for (int i = 0; i < 300 && !running.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    running = probes_running();
+  }
+  EXPECT_TRUE(running.empty());
+  for (pid_t p : running) kill(p, SIGKILL);
+}
+
 }  // namespace
