@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "dos/child_process.h"
+#include "machine/machine_object.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
 
@@ -30,9 +34,20 @@ std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {
     return std::nullopt;
   }
   char* argv[] = {arg0.data(), nullptr};
+  // This process's environment, and its pid for the child alone (see kParentVariable).
+  const std::string prefix = std::string(detail::kParentVariable) + "=";
+  std::string parent = prefix + std::to_string(getpid());
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
+  }
+  env.push_back(parent.data());
+  env.push_back(nullptr);
   std::fflush(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+    return std::nullopt;
+  }
   return pid;
 }
 
