@@ -1,5 +1,5 @@
 // The player's costs and its timing against the audio device:
-//  - RenderTick: mixing one tracker tick;
+//  - RenderTick: mixing one tracker tick; RenderTickUnmixed: the same tick with mixing off;
 //  - PlayOnDevice: ten seconds of playing on the audio device (SDL's dummy driver when there is
 //    no sound card), reporting how late each tick is published after the estimate says it is
 //    heard, how far ahead the queue runs, and the CPU share of the whole process.
@@ -46,6 +46,16 @@ void RenderTick(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(song->render_tick().samples.data());
 }
 BENCHMARK(RenderTick);
+
+// The same with mixing off, as when no one listens.
+void RenderTickUnmixed(benchmark::State& state) {
+  const auto bytes = bench_song();
+  std::string why;
+  auto song = player::Song::load(bytes, kRate, true, why);
+  song->set_mixing(false);
+  for (auto _ : state) benchmark::DoNotOptimize(song->render_tick().samples.data());
+}
+BENCHMARK(RenderTickUnmixed);
 
 void PlayOnDevice(benchmark::State& state) {
   const auto bytes = bench_song();

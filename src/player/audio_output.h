@@ -35,6 +35,7 @@ class AudioOutput {
   std::int64_t queued_end() const { return queued_end_; }
   int device_frames() const { return device_frames_; }
   int rate() const { return rate_; }
+  int channels() const { return channels_; }
   // The name of the sound driver the device was opened through.
   std::string driver_name() const;
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include <unistd.h>
+
 #include "audio_output.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -16,9 +18,11 @@
 #include "player_core.h"
 #include "resident.h"
 #include "show_check.h"
+#include "show_progress.h"
 #include "song.h"
 #include "stream_driver.h"
 #include "vto_options.h"
+#include "watch_options.h"
 
 namespace {
 
@@ -59,6 +63,7 @@ std::optional<player::VtoOptions> read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!pc::host_may_start()) return 1;  // never a player under a player
   // A program started on its own that needs a window or a capture runs under this host mode.
   if (const auto status = pc::host_program_if_asked(argc, argv)) return *status;
 
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
   pc::add_machine_options(app, machine_options);
   std::string program_arg;
   app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
+  player::WatchOptions watch;
+  player::add_watch_options(app, watch);
   bool check_only = false;
   app.add_flag("--check", check_only,
                "check the pictures and the song the show will read, say what is wrong, and exit "
@@ -101,6 +108,11 @@ int main(int argc, char** argv) {
     error_line("cannot play " + *song_path + ": " + why);
     return 1;
   }
+  if (!song->restart_at(watch.from)) {
+    error_line(player::start_order_error(watch.from, vto->song, song->length()));
+    return 1;
+  }
+  song->set_separation(watch.separation);
   if (!pc::dos::find_file(program)) {
     error_line("cannot find the program " + program + " in the current directory");
     return 1;
@@ -121,9 +133,12 @@ int main(int argc, char** argv) {
   TDVTInfo* record = pc::far_as<TDVTInfo>(resident.record);
   std::mutex core_mutex;
   player::PlayerCore core(*song, record);
+  core.set_start_order(watch.from);
 
   std::unique_ptr<player::AudioOutput> audio;
-  if (!pc::options().headless) {
+  const auto speed_notice = player::speed_notice(pc::options().speed);
+  if (!pc::options().headless && speed_notice && !watch.quiet) error_line(*speed_notice);
+  if (!pc::options().headless && !speed_notice) {
     audio = player::AudioOutput::open(vto->rate, song->output_channels(), why);
     if (!audio) {
       error_line("no audio device (" + why + "); the song runs silently on the clock");
@@ -150,8 +165,15 @@ int main(int argc, char** argv) {
     error_line("cannot start the program " + program);
     return 1;
   }
+  player::ShowProgress progress(
+      record, player::ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0), watch.from);
+  if (pc::options().headless) progress.start(*child);
   const int status = pc::host_until_exit(*child);
+  progress.stop();
+  const bool ended_by_itself = status < 128;  // not switched off nor ended by a signal
+  if (ended_by_itself) driver.fade_out(player::kEndFadeSeconds);
   driver.stop();
+  if (ended_by_itself && !watch.quiet && isatty(STDERR_FILENO)) error_line("the show is over");
   pc::remove_far_routine();
   pc::remove_multiplex_answer();
   return status;

@@ -8,12 +8,24 @@ namespace player {
 
 PlayerCore::PlayerCore(Song& song, TDVTInfo* record) : song_(song), record_(record) {}
 
+bool PlayerCore::set_start_order(int order) {
+  if (!song_.restart_at(order)) return false;
+  start_order_ = order;
+  at_start_order_ = !playing_;
+  pc::shared_store8(&record_->seq, static_cast<std::uint8_t>(order));
+  pc::shared_store8(&record_->pos, 0);
+  return true;
+}
+
 void PlayerCore::command(std::uint16_t command) {
   if (command == 3) {
-    song_.restart();
+    // Playing up to the start order takes a moment; the song was left there when it was set.
+    if (!at_start_order_) song_.restart_at(start_order_);
+    at_start_order_ = false;
     drop_unheard();
     playing_ = true;
   } else if (command == 0 && !playing_) {
+    at_start_order_ = false;
     // The stream stood still while stopped; the song starts where the listener is now.
     mixed_end_ = std::max(mixed_end_, last_heard_);
     playing_ = true;
@@ -34,14 +46,16 @@ void PlayerCore::service() {
   }
 }
 
-void PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out) {
-  while (playing_ && mixed_end_ <= until) {
+bool PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out, int max_ticks) {
+  for (int n = 0; playing_ && mixed_end_ <= until; ++n) {
+    if (n == max_ticks) return false;
     const Song::Tick tick = song_.render_tick();
-    pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame});
+    pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame, tick.speed, tick.tempo});
     const auto frames = static_cast<std::int64_t>(tick.samples.size()) / song_.output_channels();
     mixed_end_ += std::max<std::int64_t>(frames, 1);
     if (out != nullptr) out->insert(out->end(), tick.samples.begin(), tick.samples.end());
   }
+  return true;
 }
 
 void PlayerCore::hear_until(std::int64_t heard) {
@@ -62,6 +76,8 @@ void PlayerCore::publish(const PendingTick& tick) {
   }
   pc::shared_fetch_add32(&record_->tickCounter, 1);
   ++published_;
+  heard_speed_.store(tick.speed, std::memory_order_relaxed);
+  heard_tempo_.store(tick.tempo, std::memory_order_relaxed);
   if (on_publish) on_publish(tick.start);
 }
 

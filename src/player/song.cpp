@@ -75,6 +75,13 @@ Song::~Song() = default;
 void Song::start_player() {
   xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
+  xmp_set_player(xmp_->ctx, XMP_PLAYER_MIX, separation_);
+  if (!mixing_) set_mixing(false);  // starting the player unmutes every channel
+}
+
+void Song::set_mixing(bool on) {
+  mixing_ = on;
+  for (int c = 0; c < module_channels(); ++c) xmp_channel_mute(xmp_->ctx, c, on ? 0 : 1);
 }
 
 Song::Tick Song::render_tick() {
@@ -86,6 +93,7 @@ Song::Tick Song::render_tick() {
   tick.row = fi.row;
   tick.frame = fi.frame;
   tick.speed = fi.speed;
+  tick.tempo = fi.bpm;
   tick.samples = {static_cast<const std::int16_t*>(fi.buffer),
                   static_cast<std::size_t>(fi.buffer_size) / sizeof(std::int16_t)};
   return tick;
@@ -96,13 +104,45 @@ void Song::restart() {
   start_player();
 }
 
-bool Song::jump(int order, int row) {
+bool Song::restart_at(int order) {
+  restart();
+  if (order == 0) return true;
+  if (!has_order(order)) return false;
+  // Played muted up to there, without mixing: only where the song stands matters.
+  const bool was_mixing = mixing_;
+  set_mixing(false);
+  xmp_frame_info fi{};
+  bool reached = false;
+  while (!reached) {
+    xmp_play_frame(xmp_->ctx);
+    xmp_get_frame_info(xmp_->ctx, &fi);
+    if (fi.loop_count > 0) break;
+    reached = fi.pos == order && fi.row == 0 && fi.frame == 0;
+  }
+  set_mixing(was_mixing);
+  if (!reached) {
+    restart();
+    return false;
+  }
+  // The tick just played is the order's first: play it again as the next one.
+  xmp_set_position(xmp_->ctx, order);
+  xmp_set_row(xmp_->ctx, 0);
+  return true;
+}
+
+bool Song::has_order(int order) const {
   if (order < 0 || order >= length()) return false;
   xmp_module_info info{};
   xmp_get_module_info(xmp_->ctx, &info);
   // Some formats keep skip and end markers in the order list; they name no pattern to play.
+  return info.mod->xxo[order] < info.mod->pat;
+}
+
+bool Song::jump(int order, int row) {
+  if (!has_order(order)) return false;
+  xmp_module_info info{};
+  xmp_get_module_info(xmp_->ctx, &info);
   const int pattern_index = info.mod->xxo[order];
-  if (pattern_index >= info.mod->pat) return false;
   const xmp_pattern* pattern = info.mod->xxp[pattern_index];
   const int last_row = pattern != nullptr ? pattern->rows - 1 : 0;
   xmp_set_position(xmp_->ctx, order);
@@ -114,6 +154,11 @@ bool Song::jump(int order, int row) {
 void Song::set_volume(int percent) {
   volume_ = std::clamp(percent, 0, 100);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
+}
+
+void Song::set_separation(int percent) {
+  separation_ = std::clamp(percent, 0, 100);
+  xmp_set_player(xmp_->ctx, XMP_PLAYER_MIX, separation_);
 }
 
 int Song::module_channels() const {

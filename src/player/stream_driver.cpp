@@ -1,7 +1,7 @@
 #include "stream_driver.h"
 
-#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "pc/host.h"
 #include "pc/shared.h"
@@ -9,14 +9,15 @@
 
 namespace player {
 
-void step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns) {
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
   // Whole microseconds; split at the second so that no machine time overflows the product.
   const std::int64_t us = elapsed_ns / 1000;
   const std::int64_t now = us / 1000000 * rate + us % 1000000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
-  core.mix_until(now, nullptr);
+  const bool caught_up = core.mix_until(now, nullptr, max_ticks);
   core.hear_until(now);
+  return caught_up;
 }
 
 std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
@@ -25,13 +26,20 @@ std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
   return us * 1000;
 }
 
+void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
+               FadeOut* fade) {
+  scratch.clear();
+  core.mix_until(until, &scratch);
+  if (fade != nullptr) fade->apply(scratch);
+}
+
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
-                    std::vector<std::int16_t>& scratch) {
+                    std::vector<std::int16_t>& scratch, FadeOut* fade) {
   core.service();
   if (core.take_flush()) core.continue_stream_at(audio.flush());
   core.hear_until(audio.heard(now));
-  scratch.clear();
-  core.mix_until(audio.taken() + 2 * static_cast<std::int64_t>(audio.device_frames()), &scratch);
+  mix_ahead(core, audio.taken() + 2 * static_cast<std::int64_t>(audio.device_frames()), scratch,
+            fade);
   audio.queue(scratch);
 }
 
@@ -40,26 +48,37 @@ namespace {
 class DeviceSink final : public StreamSink {
  public:
   explicit DeviceSink(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {}
-  void step(PlayerCore& core) override {
-    step_on_device(core, *audio_, AudioOutput::Clock::now(), scratch_);
+  void begin(PlayerCore& core) override { core.set_mixing(true); }
+  bool step(PlayerCore& core) override {
+    step_on_device(core, *audio_, AudioOutput::Clock::now(), scratch_, fade_ ? &*fade_ : nullptr);
+    return true;
+  }
+  bool begin_fade(double seconds) override {
+    fade_.emplace(audio_->rate(), audio_->channels(), seconds);
+    return true;
+  }
+  bool fade_heard() override {
+    if (!fade_ || !fade_->finished()) return false;
+    if (fade_end_ < 0) fade_end_ = audio_->queued_end();
+    return audio_->heard(AudioOutput::Clock::now()) >= fade_end_;
   }
 
  private:
   std::unique_ptr<AudioOutput> audio_;
   std::vector<std::int16_t> scratch_;
+  std::optional<FadeOut> fade_;
+  std::int64_t fade_end_ = -1;  // where the stream stood when the fade's last sample was queued
 };
 
 class ClockSink final : public StreamSink {
  public:
-  explicit ClockSink(int rate) : rate_(rate) {}
-  void begin() override { start_ns_ = pc::machine_ns(); }
-  // A pass renders at most an eighth of a second of the song: a clock far faster than the mixing
-  // makes the stream fall behind, pass by pass, instead of holding the core (and a stop) for
-  // the whole backlog.
-  void step(PlayerCore& core) override {
-    const std::int64_t elapsed = pc::machine_ns() - start_ns_;
-    const std::int64_t furthest = clock_ns_of_sample(core.mixed_end() + rate_ / 8, rate_);
-    step_on_clock(core, rate_, std::min(elapsed, furthest));
+  ClockSink(int rate, bool mix) : rate_(rate), mix_(mix) {}
+  void begin(PlayerCore& core) override {
+    start_ns_ = pc::machine_ns();
+    core.set_mixing(mix_);  // no one hears it: the song only keeps time
+  }
+  bool step(PlayerCore& core) override {
+    return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
   }
   std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
     if (!core.playing()) return kNever;
@@ -68,18 +87,19 @@ class ClockSink final : public StreamSink {
 
  private:
   int rate_;
+  bool mix_;
   std::int64_t start_ns_ = 0;
 };
 
 }  // namespace
 
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate)
+                           int rate, bool mix_without_device)
     : core_(core), mutex_(mutex) {
   if (audio) {
     sink_ = std::make_unique<DeviceSink>(std::move(audio));
   } else {
-    sink_ = std::make_unique<ClockSink>(rate);
+    sink_ = std::make_unique<ClockSink>(rate, mix_without_device);
   }
 }
 
@@ -98,28 +118,53 @@ void StreamDriver::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void StreamDriver::fade_out(double seconds) {
+  using namespace std::chrono_literals;
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!sink_->begin_fade(seconds)) return;
+  }
+  // However the device fares, the show ends a little after the fade's length.
+  const auto give_up = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds + 1.0));
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(5ms);
+    std::lock_guard lock(mutex_);
+    if (sink_->fade_heard()) return;
+  }
+}
+
 void StreamDriver::run() {
   using namespace std::chrono_literals;
   pc::take_clock_seat(seat_);
-  sink_->begin();
+  {
+    std::lock_guard lock(mutex_);
+    sink_->begin(core_);
+  }
   while (!stopping_) {
     const std::uint32_t seen = pc::machine_change();
-    std::optional<std::int64_t> next;
+    bool behind = false;
     bool published = false;
+    std::optional<std::int64_t> next;
     {
       std::lock_guard lock(mutex_);
       const std::uint64_t before = core_.ticks_published();
-      sink_->step(core_);
+      behind = !sink_->step(core_);
       published = core_.ticks_published() != before;
       next = sink_->next_step_ns(core_);
     }
     // Every waiting loop of the machine looks at the record again.
     if (published) pc::announce_change();
-    if (!next) {
+    if (behind) {
+      // At once while the song is behind the clock.
+      std::this_thread::yield();
+    } else if (!next) {
       // Often enough that a tick is published within a couple of milliseconds of being heard.
       std::this_thread::sleep_for(1ms);
     } else if (!pc::wait_for_machine(*next, seen)) {
-      break;
+      break;  // switched off
     }
   }
   pc::leave_clock_seat();

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
 #include "shade_span.h"
+#include "span_vectors.h"
 #include "triangle_setup.h"
 
 namespace Renderer {
@@ -10,45 +13,53 @@ TEdgePair GouraudShadeTable[kEdgeTableRows];
 
 namespace {
 
+struct TGouraudSlopes {
+  std::int32_t m12, m23, m13, g12, g13, g23;
+};
+
 // Points sorted and adjusted so that y1 < y2 < y3.
-void ScanGouraudTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                         std::int32_t x3, std::int32_t y3, std::int32_t s1, std::int32_t s2,
-                         std::int32_t s3, std::uint16_t target) {
-  const std::int32_t m12 = Slope(x1, x2, y2 - y1);
-  const std::int32_t m23 = Slope(x2, x3, y3 - y2);
-  const std::int32_t m13 = Slope(x1, x3, y3 - y1);
+TGouraudSlopes SlopesOf(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
   // Shades are divided by the row difference plus one, so along an edge they never quite
   // reach the next point's shade.
-  const std::int32_t g12 = Slope(s1, s2, y2 - y1 + 1);
-  const std::int32_t g13 = Slope(s1, s3, y3 - y1 + 1);
-  const std::int32_t g23 = Slope(s2, s3, y3 - y2 + 1);
+  return {Slope(p1.x, p2.x, p2.y - p1.y),
+          Slope(p2.x, p3.x, p3.y - p2.y),
+          Slope(p1.x, p3.x, p3.y - p1.y),
+          Slope(p1.shade, p2.shade, p2.y - p1.y + 1),
+          Slope(p1.shade, p3.shade, p3.y - p1.y + 1),
+          Slope(p2.shade, p3.shade, p3.y - p2.y + 1)};
+}
 
-  std::int32_t L = pc::fix16(x1);
+// Any triangle: the edges are stepped into the tables first, then each row is written through
+// 16-bit offsets that wrap inside the segment.
+void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3,
+                         std::uint16_t target) {
+  const TGouraudSlopes m = SlopesOf(p1, p2, p3);
+  std::int32_t L = pc::fix16(p1.x);
   std::int32_t S = L;
-  std::int32_t LS = pc::fix16(s1);
+  std::int32_t LS = pc::fix16(p1.shade);
   std::int32_t SS = LS;
   int rows = 0;
-  for (std::int32_t n = y2 - y1; n > 0 && rows < kEdgeTableRows; --n) {
-    L = pc::add32(L, m13);
-    S = pc::add32(S, m12);
+  for (std::int32_t n = p2.y - p1.y; n > 0 && rows < kEdgeTableRows; --n) {
+    L = pc::add32(L, m.m13);
+    S = pc::add32(S, m.m12);
     GouraudEdgeTable[rows] = {L, S};
-    LS = pc::add32(LS, g13);
-    SS = pc::add32(SS, g12);
+    LS = pc::add32(LS, m.g13);
+    SS = pc::add32(SS, m.g12);
     GouraudShadeTable[rows++] = {LS, SS};
   }
-  for (std::int32_t n = y3 - y2; n > 0 && rows < kEdgeTableRows; --n) {
-    L = pc::add32(L, m13);
-    S = pc::add32(S, m23);
+  for (std::int32_t n = p3.y - p2.y; n > 0 && rows < kEdgeTableRows; --n) {
+    L = pc::add32(L, m.m13);
+    S = pc::add32(S, m.m23);
     GouraudEdgeTable[rows] = {L, S};
-    LS = pc::add32(LS, g13);
-    SS = pc::add32(SS, g23);
+    LS = pc::add32(LS, m.g13);
+    SS = pc::add32(SS, m.g23);
     GouraudShadeTable[rows++] = {LS, SS};
   }
 
   // Every span starts at its left end from the long edge's shade, whichever side that edge
   // lies on.
   std::uint8_t* segment = pc::FarPtr{target, 0}.segment_base();
-  std::uint16_t row = RowOffset(y1);
+  std::uint16_t row = RowOffset(p1.y);
   for (int e = 0; e < rows; ++e, row = static_cast<std::uint16_t>(row + 320)) {
     std::int16_t left = pc::fix16_int(GouraudEdgeTable[e].longEdge);
     std::int16_t right = pc::fix16_int(GouraudEdgeTable[e].shortEdge);
@@ -59,6 +70,51 @@ void ScanGouraudTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
   }
 }
 
+// One part of a triangle on the screen (the rows from one point to the next): the edges are
+// stepped, stored and written row by row. Here no offset wraps and every value stays far from
+// the 16-bit limits, so the integer parts are plain shifts and a row is a slice of the step
+// table for its distance plus its start.
+struct TGouraudWalk {
+  std::int32_t L, S, LS, SS;
+  int e;
+  std::uint8_t* row;
+};
+
+inline void WalkOnScreen(TGouraudWalk& w, std::int32_t rows, std::int32_t m_long,
+                         std::int32_t m_short, std::int32_t g_long, std::int32_t g_short) {
+  std::int32_t L = w.L, S = w.S, LS = w.LS, SS = w.SS;
+  std::uint8_t* row = w.row;
+  TEdgePair* edge = GouraudEdgeTable + w.e;
+  TEdgePair* shade = GouraudShadeTable + w.e;
+  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
+    L += m_long;
+    S += m_short;
+    LS += g_long;
+    SS += g_short;
+    edge[n] = {L, S};
+    shade[n] = {LS, SS};
+    const std::int32_t a = L >> 16, b = S >> 16;
+    const std::int32_t left = a < b ? a : b;
+    const std::int32_t right = a < b ? b : a;
+    const std::int32_t v = LS >> 16;
+    WriteSpan16(row + left, StepRow((SS >> 16) - v), Splat16(static_cast<std::uint8_t>(v)),
+                right - left + 1);
+  }
+  w = {L, S, LS, SS, w.e + rows, row};
+}
+
+// Whether the triangle lies where WalkOnScreen may draw it. Spans lie within one column left
+// of the leftmost point and the rightmost point; the long edge's shade stays between the
+// smallest and the largest shade, the short edges' within one shade range beyond them.
+bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
+  const std::int32_t x_min = std::min({p1.x, p2.x, p3.x}), x_max = std::max({p1.x, p2.x, p3.x});
+  const std::int32_t s_min = std::min({p1.shade, p2.shade, p3.shade});
+  const std::int32_t s_max = std::max({p1.shade, p2.shade, p3.shade});
+  return p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319 &&
+         x_max - x_min + 2 <= kStepSpanMax && s_min >= -16384 && s_max <= 16383 &&
+         2 * (s_max - s_min) <= kStepDistanceMax;
+}
+
 }  // namespace
 
 void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -66,7 +122,19 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
                          std::int16_t s2, std::int16_t s3) {
   TSortedPoint p1{x1, y1, s1}, p2{x2, y2, s2}, p3{x3, y3, s3};
   SortAndAdjust(p1, p2, p3);
-  ScanGouraudTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p1.shade, p2.shade, p3.shade, target);
+  if (!OnScreen(p1, p2, p3)) {
+    ScanGouraudTriangle(p1, p2, p3, target);
+    return;
+  }
+  const TGouraudSlopes m = SlopesOf(p1, p2, p3);
+  TGouraudWalk w{pc::fix16(p1.x),
+                 pc::fix16(p1.x),
+                 pc::fix16(p1.shade),
+                 pc::fix16(p1.shade),
+                 0,
+                 pc::FarPtr{target, 0}.segment_base() + 320 * p1.y};
+  WalkOnScreen(w, p2.y - p1.y, m.m13, m.m12, m.g13, m.g12);
+  WalkOnScreen(w, p3.y - p2.y, m.m13, m.m23, m.g13, m.g23);
 }
 
 }  // namespace Renderer

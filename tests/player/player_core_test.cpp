@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "pc/shared.h"
 #include "player_core.h"
@@ -241,4 +242,67 @@ TEST_F(PlayerCoreTest, SoundVolumeIsTheLiveMasterVolume) {
 }
 
 }  // namespace
+// A song that changes its speed and tempo, breaks patterns, loops rows and jumps back.
+TestMod changing_song() {
+  TestMod mod(3, {0, 1, 2, 1});
+  mod.set_speed(5);
+  mod.cell(0, 8, 3) = Cell{0, 0, 0xF, 150};  // tempo 150
+  mod.cell(0, 16, 1) = Cell{214, 1, 0, 0};
+  mod.cell(0, 20, 3) = Cell{0, 0, 0xF, 2};     // 2 ticks a row
+  mod.cell(0, 40, 3) = Cell{0, 0, 0xD, 0x10};  // on to row 10 of the next order
+  mod.cell(1, 12, 3) = Cell{0, 0, 0xE, 0x60};  // loop start
+  mod.cell(1, 14, 3) = Cell{0, 0, 0xE, 0x62};  // twice more
+  mod.cell(1, 30, 3) = Cell{0, 0, 0xF, 97};    // tempo 97: ticks of another length
+  mod.cell(2, 5, 3) = Cell{0, 0, 0xF, 9};
+  mod.cell(2, 50, 3) = Cell{0, 0, 0xB, 3};  // on to the last order
+  return mod;
+}
+
+// Without mixing the song steps through the same orders, rows and ticks, each as long as when
+// mixed, and is silent; also after a restart and a jump.
+TEST(Song, UnmixedTicksMatchTheMixedOnes) {
+  const auto bytes = changing_song().bytes();
+  std::string why;
+  auto mixed = Song::load(bytes, kRate, true, why);
+  auto unmixed = Song::load(bytes, kRate, true, why);
+  ASSERT_TRUE(mixed && unmixed) << why;
+  unmixed->set_mixing(false);
+  bool sound = false;
+  std::vector<int> orders_seen(4, 0);
+  for (int k = 0; k < 4000; ++k) {
+    if (k == 1500) {
+      mixed->restart();
+      unmixed->restart();
+    }
+    if (k == 2500) {
+      ASSERT_TRUE(mixed->jump(2, 40));
+      ASSERT_TRUE(unmixed->jump(2, 40));
+    }
+    const Song::Tick a = mixed->render_tick();
+    const Song::Tick b = unmixed->render_tick();
+    ASSERT_EQ(std::tie(a.order, a.row, a.frame, a.speed),
+              std::tie(b.order, b.row, b.frame, b.speed))
+        << "tick " << k;
+    ASSERT_EQ(a.samples.size(), b.samples.size()) << "tick " << k;
+    ++orders_seen[a.order];
+    for (std::int16_t s : a.samples) sound = sound || s != 0;
+    for (std::int16_t s : b.samples) ASSERT_EQ(s, 0) << "tick " << k;
+  }
+  EXPECT_TRUE(sound);
+  for (int order = 0; order < 4; ++order) EXPECT_GT(orders_seen[order], 0) << "order " << order;
+}
+
+// However far behind the clock the song is, one capped pass renders only that many ticks; the
+// passes that follow catch up.
+TEST_F(PlayerCoreTest, ACappedPassLeavesTheBacklogToTheNextPasses) {
+  load(TestMod(1, {0}));
+  core_->command(3);
+  EXPECT_FALSE(step_on_clock(*core_, kRate, 99 * kTickNs, 4));
+  EXPECT_EQ(ticks(), 4u);
+  int passes = 1;
+  while (!step_on_clock(*core_, kRate, 99 * kTickNs, 4)) ++passes;
+  EXPECT_EQ(passes, 24);  // 25 passes for the 100 ticks due
+  EXPECT_EQ(ticks(), 100u);
+}
+
 }  // namespace player

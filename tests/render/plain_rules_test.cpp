@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -94,6 +95,43 @@ TEST(PlainProjection, FacesAndOrderAgainstTheRules) {
     ASSERT_EQ(std::vector<int>(Renderer::DrawOrder + 1, Renderer::DrawOrder + 1 + n),
               plain::Order(mean))
         << "round " << round;
+  }
+}
+
+// Triangles the size of the torus's faces, wholly on the screen and at its edges, where the
+// fillers write whole rows at a time: against the same rules.
+TEST_F(PlainRules, SmallTrianglesOnTheScreen) {
+  std::mt19937 random(1996);
+  std::vector<std::uint8_t> expected(0x10000);
+  auto in = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  for (int round = 0; round < 20000; ++round) {
+    const int size = round % 3 == 0 ? 70 : 24;
+    const int cx = in(0, 320), cy = in(0, 200), cs = in(-4, 66);
+    plain::Point p[3];
+    for (plain::Point& q : p) {
+      q.x = std::clamp(cx + in(-size, size), -1, 321);
+      q.y = std::clamp(cy + in(-size, size), -1, 201);
+      q.s = cs + in(-size / 2, size / 2);
+    }
+    if (round % 5 == 0) p[1].y = p[0].y;
+    if (round % 7 == 0) p[2].y = p[1].y;
+    const bool gouraud = round % 2 == 0;
+    if (!gouraud) p[1].s = p[2].s = p[0].s;
+    std::memset(Segment(), render_test::kBackground, 0x10000);
+    std::memset(expected.data(), render_test::kBackground, 0x10000);
+    plain::Fill(expected.data(), p[0], p[1], p[2], gouraud);
+    auto w = [](int v) { return static_cast<std::int16_t>(v); };
+    if (gouraud) {
+      Renderer::FillGouraudTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
+                                    w(p[2].x), w(p[2].y), w(p[0].s), w(p[1].s), w(p[2].s));
+    } else {
+      Renderer::FillFlatTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
+                                 w(p[2].x), w(p[2].y), w(p[0].s));
+    }
+    ASSERT_EQ(std::memcmp(Segment(), expected.data(), 0x10000), 0)
+        << (gouraud ? "gouraud " : "flat ") << p[0].x << "," << p[0].y << " s" << p[0].s << "  "
+        << p[1].x << "," << p[1].y << " s" << p[1].s << "  " << p[2].x << "," << p[2].y << " s"
+        << p[2].s;
   }
 }
 

@@ -1,10 +1,12 @@
 // The show from start to end, headless and fast, with its screen events captured: the parts run
-// in their order, each picture and fade reaches the screen, and the show ends in text mode.
+// in their order, each picture and fade reaches the screen, and the show ends in text mode. It
+// runs twice: with our sibling parts in the show directory, and without them (the bare show).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,19 +29,39 @@ struct EventRun {
   return os << r.what << " x" << r.count;
 }
 
-class ShowRun : public ::testing::Test {
+const char* const kSiblings[] = {"astrell.exe", "nimbro.exe", "quellan.exe", "caldur.exe"};
+
+bool IsSibling(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(std::begin(kSiblings), std::end(kSiblings), name) != std::end(kSiblings);
+}
+
+// The parameter: whether the sibling parts are in the show directory.
+class ShowRun : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("bramblix-show-" + std::to_string(getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("bramblix-show-" + std::to_string(getpid()) + (GetParam() ? "-siblings" : "-bare"));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "show");
     // The built show, without any options file a developer may have left there.
     for (const auto& e : fs::directory_iterator(BRAMBLIX_SHOW_DIR)) {
-      if (e.path().filename() == "BRAMBLIX.VTO") continue;
+      const std::string name = e.path().filename().string();
+      if (name == "BRAMBLIX.VTO" || (!GetParam() && IsSibling(name))) continue;
       fs::create_symlink(e.path(), dir_ / "show" / e.path().filename());
     }
+    if (GetParam()) {
+#ifndef BRAMBLIX_SIBLINGS_PLACED
+      GTEST_SKIP() << "the build does not place the sibling parts (BRAMBLIX_SIBLINGS is off)";
+#endif
+      for (const char* sibling : kSiblings) {
+        ASSERT_TRUE(fs::exists(dir_ / "show" / sibling)) << sibling << " was not built";
+      }
+    }
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+  }
 
   int run_show(const std::string& speed = "20", const std::string& capture = "capture") {
     const std::string command = "cd '" + (dir_ / "show").string() +
@@ -68,11 +90,20 @@ class ShowRun : public ::testing::Test {
   fs::path dir_;
 };
 
+// "PROGRAM-EVENT" of a capture file name.
+std::string event_of(const std::string& name) {
+  return name.substr(7, name.size() - 7 - 4);
+}
+std::string program_of(const std::string& name) {
+  const std::string what = event_of(name);
+  return what.substr(0, what.find('-'));
+}
+
 // The events in order, consecutive repeats counted together.
 std::vector<EventRun> runs_of(const std::vector<std::string>& names) {
   std::vector<EventRun> runs;
   for (const std::string& name : names) {
-    const std::string what = name.substr(7, name.size() - 7 - 4);
+    const std::string what = event_of(name);
     if (!runs.empty() && runs.back().what == what) {
       ++runs.back().count;
     } else {
@@ -96,9 +127,23 @@ std::array<std::uint8_t, 64000> screen_of_bmp(const fs::path& path) {
   return screen;
 }
 
-TEST_F(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
+struct Screen {
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> palette{};
+};
+
+TEST_P(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
   ASSERT_EQ(run_show(), 0) << output();
-  const std::vector<std::string> names = captures();
+  const std::vector<std::string> all = captures();
+  // The system's own steps are the same with or without the siblings.
+  std::vector<std::string> names;
+  std::vector<std::string> programs;  // every program that drew, in order, repeats merged
+  for (const std::string& name : all) {
+    if (programs.empty() || programs.back() != program_of(name)) {
+      programs.push_back(program_of(name));
+    }
+    if (!IsSibling(program_of(name) + ".exe")) names.push_back(name);
+  }
   std::vector<EventRun> runs = runs_of(names);
 
   ASSERT_GE(runs.size(), 5u) << ::testing::PrintToString(runs);
@@ -124,6 +169,44 @@ TEST_F(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
     ++picture;
   }
   EXPECT_EQ(picture, 3);
+
+  if (!GetParam()) {
+    EXPECT_EQ(names.size(), all.size()) << "no sibling drew";
+    return;
+  }
+  // Each sibling at its place in the show, drawing frame after frame.
+  const std::vector<std::string> order = {"astrell", "rundale", "nimbro", "quellan", "rundale",
+                                          "orbika",  "vespin",  "caldur", "vespin",  "rundale"};
+  EXPECT_EQ(programs, order);
+  for (const char* sibling : {"astrell", "nimbro", "quellan", "caldur"}) {
+    const auto frames = std::count_if(all.begin(), all.end(), [&](const std::string& name) {
+      return event_of(name) == std::string(sibling) + "-copy";
+    });
+    EXPECT_GT(frames, 10) << sibling;
+  }
+
+  // caldur's first frame is the screen the picture fade left, and it leaves a black screen.
+  auto read = [&](const std::string& name) {
+    Screen s;
+    EXPECT_TRUE(pc::read_indexed_png((dir_ / "capture" / name).string(), s.pixels, s.palette));
+    return s;
+  };
+  const auto first_caldur = std::find_if(
+      all.begin(), all.end(), [](const std::string& name) { return program_of(name) == "caldur"; });
+  ASSERT_NE(first_caldur, all.end());
+  ASSERT_NE(first_caldur, all.begin());
+  EXPECT_EQ(event_of(*first_caldur), "caldur-copy");
+  const Screen left = read(*(first_caldur - 1));
+  const Screen found = read(*first_caldur);
+  EXPECT_EQ(found.pixels, left.pixels);
+  EXPECT_EQ(found.palette, left.palette);
+  const auto vespin_leave = std::find_if(all.begin(), all.end(), [](const std::string& name) {
+    return event_of(name) == "vespin-leave";
+  });
+  ASSERT_NE(vespin_leave, all.end());
+  const Screen black = read(*vespin_leave);
+  EXPECT_EQ(black.pixels, decltype(black.pixels){});
+  EXPECT_EQ(black.palette, decltype(black.palette){});
 }
 
 std::string bytes_of(const fs::path& path) {
@@ -134,20 +217,25 @@ std::string bytes_of(const fs::path& path) {
 // On the virtual clock the show is a function of its input alone: two runs capture the same
 // events, the same number of torus frames (one a retrace over the part's length) and the same
 // pictures, byte for byte.
-TEST_F(ShowRun, OnTheVirtualClockEveryRunCapturesTheSame) {
+TEST_P(ShowRun, OnTheVirtualClockEveryRunCapturesTheSame) {
   ASSERT_EQ(run_show("max", "first"), 0) << output();
   ASSERT_EQ(run_show("max", "second"), 0) << output();
   const std::vector<std::string> names = captures("first");
   ASSERT_EQ(names, captures("second"));
-  std::vector<EventRun> runs = runs_of(names);
-  ASSERT_GE(runs.size(), 5u) << ::testing::PrintToString(runs);
-  EXPECT_EQ(runs[4].what, "orbika-copy");
+  const auto torus_frames = std::count_if(names.begin(), names.end(), [](const std::string& n) {
+    return n.ends_with("-orbika-copy.png");
+  });
   // Positions 11 to 13 of the song: 2 orders of 64 rows of 6 ticks at 125 BPM, 15.36 s, and
   // 70.086 frames a second.
-  EXPECT_NEAR(runs[4].count, 1076, 3);
+  EXPECT_NEAR(torus_frames, 1076, 3);
   for (const std::string& name : names) {
     ASSERT_EQ(bytes_of(dir_ / "first" / name), bytes_of(dir_ / "second" / name)) << name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Show, ShowRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("WithSiblings") : std::string("Bare");
+                         });
 
 }  // namespace

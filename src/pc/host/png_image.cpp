@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "pc/display.h"
 
@@ -31,6 +33,56 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// libpng and zlib allocate the same few blocks (the deflate window, its hash chains and
+// buffers, a few hundred KB) for every image. Given back, the C library returns them to the
+// system, and faulting them in again for the next capture cost as much as compressing; so
+// freed blocks are kept for this thread's next image.
+class BlockCache {
+ public:
+  ~BlockCache() {
+    for (Header* block : free_) std::free(block);
+  }
+  void* allocate(std::size_t size) {
+    for (std::size_t i = 0; i < free_.size(); ++i) {
+      if (free_[i]->size == size) {
+        Header* block = free_[i];
+        free_[i] = free_.back();
+        free_.pop_back();
+        return block + 1;
+      }
+    }
+    auto* block = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (block == nullptr) return nullptr;
+    block->size = size;
+    return block + 1;
+  }
+  void release(void* p) {
+    if (p == nullptr) return;
+    Header* block = static_cast<Header*>(p) - 1;
+    if (free_.size() < kKept) {
+      free_.push_back(block);
+    } else {
+      std::free(block);
+    }
+  }
+
+ private:
+  struct alignas(16) Header {
+    std::size_t size;
+  };
+  static constexpr std::size_t kKept = 32;
+  std::vector<Header*> free_;
+};
+
+thread_local BlockCache block_cache;
+
+png_voidp png_allocate(png_structp, png_alloc_size_t size) {
+  return block_cache.allocate(size);
+}
+void png_release(png_structp, png_voidp p) {
+  block_cache.release(p);
+}
+
 // Writes through stdio, so that a failing write reports the system's reason (disk full, ...).
 void on_png_write(png_structp png, png_bytep data, png_size_t length) {
   auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
@@ -49,8 +101,8 @@ void on_png_flush(png_structp png) {
 // Writes the image to an open file; on failure returns false with libpng's reason in `error`.
 bool write_png_stream(std::FILE* file, const std::uint8_t* pixels,
                       const std::array<std::uint8_t, 768>& dac, PngError& error) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, on_png_error, on_png_warning);
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &error, on_png_error,
+                                              on_png_warning, nullptr, png_allocate, png_release);
   if (png == nullptr) {
     std::snprintf(error.text, sizeof error.text, "out of memory");
     return false;
@@ -70,6 +122,11 @@ bool write_png_stream(std::FILE* file, const std::uint8_t* pixels,
   png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 256);
+  // A capture is written at every screen event: the fastest deflate level and no row filters
+  // (differences of palette indices do not compress better) make it several times cheaper
+  // than the defaults, for files about a sixth larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < kHeight; ++y) png_write_row(png, pixels + y * kWidth);
   png_write_end(png, nullptr);

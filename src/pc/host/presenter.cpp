@@ -1,11 +1,13 @@
-// The SDL2 window. Each frame the 320 x 200 indices go through the DAC into a streaming texture,
-// which is scaled nearest-neighbour by whole factors into a target texture (sharp pixels), which
-// is scaled smoothly into the letterbox (no uneven pixel widths). Presenting never waits for the
-// host's vertical sync: the machine clock paces the frames.
+// The SDL2 window. When the image changes, the 320 x 200 indices go through the DAC and are
+// repeated by whole factors (sharp pixels) into a streaming texture; each present scales that
+// smoothly into the letterbox (no uneven pixel widths), one pass, and fills only the bars around
+// it. Nothing is drawn while neither the image nor the window changes, and presents wait for the
+// display's vertical sync where it offers one.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "pc/display.h"
@@ -65,8 +67,11 @@ class SdlPresenter final : public Presenter {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    // No PRESENTVSYNC: the machine clock paces the frames, not the host's monitor.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // The machine clock paces the frames; vertical sync only keeps a present from tearing or
+    // from drawing more often than the display shows.
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
       why = sdl_error("cannot draw in the window");
@@ -84,8 +89,13 @@ class SdlPresenter final : public Presenter {
     return true;
   }
 
+  // The same image again (in text mode: text mode again) leaves the window as it is.
   void show(const ScreenImage& image) override {
+    const bool same = image.graphics == last_.graphics &&
+                      (!image.graphics || (image.pixels == last_.pixels && image.dac == last_.dac));
+    if (same) return;
     last_ = image;
+    image_changed_ = true;
     draw();
   }
 
@@ -104,6 +114,10 @@ class SdlPresenter final : public Presenter {
               event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             draw();
           }
+          break;
+        case SDL_RENDER_DEVICE_RESET:  // the textures' contents are lost: fill them again
+          image_changed_ = true;
+          draw();
           break;
         case SDL_KEYDOWN:
           on_key(event.key, input);
@@ -159,23 +173,24 @@ class SdlPresenter final : public Presenter {
                  kLastScreenshotNumber);
   }
 
-  // Recreates the sharp target texture when the whole factors change; false if it cannot be had
-  // (then the screen is scaled in one nearest-neighbour step).
+  // Recreates the sharp texture when the whole factors change; false if it cannot be had (then
+  // the screen is scaled in one nearest-neighbour step).
   bool ensure_sharp(int scale_x, int scale_y) {
     if (sharp_ != nullptr && scale_x == sharp_scale_x_ && scale_y == sharp_scale_y_) return true;
     if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    sharp_ = nullptr;
-    if (!SDL_RenderTargetSupported(renderer_)) return false;
-    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth * scale_x, kScreenHeight * scale_y);
     if (sharp_ == nullptr) return false;
     SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
     sharp_scale_x_ = scale_x;
     sharp_scale_y_ = scale_y;
+    image_changed_ = true;  // the new texture holds nothing yet
     return true;
   }
 
-  void upload_screen() {
+  // The indices through the DAC into `texture`, each pixel repeated scale_x times across and
+  // each row scale_y times down: the nearest-neighbour step done once per image, on the CPU.
+  void upload(SDL_Texture* texture, int scale_x, int scale_y) {
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) {
       colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(last_.dac[3 * i])} << 16 |
@@ -184,34 +199,57 @@ class SdlPresenter final : public Presenter {
     }
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(screen_, nullptr, &texels, &pitch) != 0) return;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
+    const std::size_t row_bytes = sizeof(std::uint32_t) * kScreenWidth * scale_x;
     for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(texels) + y * pitch);
+      auto* first = static_cast<std::uint8_t*>(texels) + std::size_t(y) * scale_y * pitch;
+      auto* row = reinterpret_cast<std::uint32_t*>(first);
       const std::uint8_t* indices = last_.pixels.data() + y * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[indices[x]];
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint32_t colour = colours[indices[x]];
+        for (int i = 0; i < scale_x; ++i) *row++ = colour;
+      }
+      for (int i = 1; i < scale_y; ++i)
+        std::memcpy(first + std::size_t(i) * pitch, first, row_bytes);
     }
-    SDL_UnlockTexture(screen_);
+    SDL_UnlockTexture(texture);
+  }
+
+  // Black where the picture does not cover the drawable area.
+  void fill_bars(const Letterbox& box, int width, int height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Rect bars[4] = {{0, 0, width, box.y},
+                              {0, box.y + box.height, width, height - box.y - box.height},
+                              {0, box.y, box.x, box.height},
+                              {box.x + box.width, box.y, width - box.x - box.width, box.height}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
   }
 
   void draw() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Letterbox box = letterbox(width, height);
-    if (last_.graphics && box.width > 0) {
-      upload_screen();
-      SDL_Rect target{box.x, box.y, box.width, box.height};
-      if (ensure_sharp(box.scale_x, box.scale_y) && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-        SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, sharp_, nullptr, &target);
-      } else {
-        SDL_RenderCopy(renderer_, screen_, nullptr, &target);
-      }
+    const Letterbox box = letterbox(width, height);
+    if (!last_.graphics || box.width <= 0) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
+      return;
     }
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    const bool sharp = ensure_sharp(box.scale_x, box.scale_y);
+    if (image_changed_) {
+      if (sharp) {
+        upload(sharp_, box.scale_x, box.scale_y);
+      } else {
+        upload(screen_, 1, 1);
+      }
+      image_changed_ = false;
+    }
+    fill_bars(box, width, height);
+    SDL_RenderCopy(renderer_, sharp ? sharp_ : screen_, nullptr, &target);
     SDL_RenderPresent(renderer_);
   }
 
@@ -222,6 +260,7 @@ class SdlPresenter final : public Presenter {
   int sharp_scale_x_ = 0;
   int sharp_scale_y_ = 0;
   ScreenImage last_;
+  bool image_changed_ = true;  // last_ is not yet in the textures
 };
 
 }  // namespace
@@ -239,7 +278,6 @@ std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string
   }
   // The machine handles Ctrl-C itself; SDL must not turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A full-screen show stays up when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

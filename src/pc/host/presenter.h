@@ -51,7 +51,8 @@ class Presenter {
   virtual bool shows() const { return true; }
 
   // Shows the image (letterboxed 4:3: nearest-neighbour up to the largest whole factor, then a
-  // smooth scale to the final size). Does not wait for the host's vertical sync.
+  // smooth scale to the final size). An image equal to the one shown draws nothing; a present
+  // waits for the display's vertical sync where the display offers one.
   virtual void show(const ScreenImage& image) = 0;
   // Handles the window's events: Alt+Enter and F11 toggle full screen, F12 writes
   // "bramblix-NNNN.png" (the last image shown, 320 x 200 indexed) into the current directory.

@@ -1,0 +1,38 @@
+# Puts our build of a sibling part (SOURCE) into the show directory (SHOW_DIR) as NAME, unless a
+# file of that name that we did not place is there: that one is the user's own and stays.
+# PLACED_DIR keeps a copy of what we placed, to tell our file from theirs.
+file(GLOB present RELATIVE ${SHOW_DIR} ${SHOW_DIR}/*)
+set(found "")
+foreach(file IN LISTS present)
+  string(TOLOWER "${file}" lower)
+  if(lower STREQUAL NAME)
+    set(found "${file}")
+  endif()
+endforeach()
+
+set(target ${SHOW_DIR}/${NAME})
+set(record ${PLACED_DIR}/${NAME})
+set(ours FALSE)
+if(found STREQUAL "")
+  set(ours TRUE)
+elseif(found STREQUAL NAME AND EXISTS ${record} AND NOT IS_SYMLINK ${target})
+  file(SHA256 ${target} have)
+  file(SHA256 ${record} placed)
+  if(have STREQUAL placed)
+    set(ours TRUE)
+  endif()
+endif()
+
+if(NOT ours)
+  message(STATUS "Keeping your own ${found} in ${SHOW_DIR} (ours is ${SOURCE})")
+  return()
+endif()
+file(SHA256 ${SOURCE} new)
+if(EXISTS ${target} AND have STREQUAL new)
+  return()
+endif()
+# Copy beside the target and rename over it, so a running show never sees half a file.
+file(MAKE_DIRECTORY ${PLACED_DIR})
+file(COPY_FILE ${SOURCE} ${target}.placing)
+file(RENAME ${target}.placing ${target})
+file(COPY_FILE ${SOURCE} ${record})

@@ -1,0 +1,90 @@
+// Short spans written sixteen bytes at a time: a Gouraud row is a fixed pattern of shade steps
+// (it depends only on how far the target lies from the start) plus the start, so it comes from
+// a table; a flat row is one colour. Used where a triangle lies wholly inside the 320 x 200
+// screen, so that every sixteen bytes from a span's first pixel on lie inside the segment.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace Renderer {
+
+using TBytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+inline TBytes16 Load16(const std::uint8_t* p) {
+  TBytes16 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
+inline void Store16(std::uint8_t* p, TBytes16 v) {
+  std::memcpy(p, &v, 16);
+}
+
+// Longest span and largest distance from start to target that the step table covers.
+inline constexpr int kStepSpanMax = 64;
+inline constexpr int kStepDistanceMax = 64;
+inline constexpr int kStepRowShift = 7;
+inline constexpr int kStepRowBytes = 1 << kStepRowShift;
+static_assert(kStepRowBytes >= kStepSpanMax + 16);
+
+struct TShadeStepTable {
+  // steps[d + kStepDistanceMax][i]: pixel i of a span whose start is 0 and whose target is d,
+  // stepped by the rule (one step toward the target, down when already there), as a byte.
+  // Rows are kStepRowBytes long so that a row is found with a shift.
+  alignas(16) std::uint8_t steps[2 * kStepDistanceMax + 1][kStepRowBytes];
+  // splat[b]: sixteen bytes b.
+  alignas(16) std::uint8_t splat[256][16];
+  // 0xFF sixteen times, then 0 sixteen times: lanes[16 - n] starts a mask of n leading lanes.
+  alignas(16) std::uint8_t lanes[32];
+  constexpr TShadeStepTable() : steps(), splat(), lanes() {
+    for (int d = -kStepDistanceMax; d <= kStepDistanceMax; ++d) {
+      int v = 0;
+      for (int i = 0; i < kStepRowBytes; ++i) {
+        v = v < d ? v + 1 : v - 1;
+        steps[d + kStepDistanceMax][i] = static_cast<std::uint8_t>(v & 0xFF);
+      }
+    }
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < 16; ++i) splat[b][i] = static_cast<std::uint8_t>(b);
+    }
+    for (int i = 0; i < 16; ++i) lanes[i] = 0xFF;
+  }
+};
+inline constexpr TShadeStepTable kShadeSteps{};
+
+// The step row for target - start = d, |d| <= kStepDistanceMax.
+inline const std::uint8_t* StepRow(std::int64_t d) {
+  return &kShadeSteps.steps[kStepDistanceMax][0] + d * kStepRowBytes;
+}
+
+inline TBytes16 Splat16(std::uint8_t b) {
+  return Load16(kShadeSteps.splat[b]);
+}
+
+// count (1..kStepSpanMax) bytes source[0..count) + add at p; p[0..max(count, 16)) and
+// source[0..max(count, 16)) must be readable, the bytes past the span keep their values.
+inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
+                        std::int32_t count) {
+  if (count <= 16) {
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
+    const TBytes16 old = Load16(p);
+    Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
+    return;
+  }
+  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, Load16(source + i) + add);
+  Store16(p + count - 16, Load16(source + count - 16) + add);
+}
+
+// count (1 or more) bytes of colour at p, the same way.
+inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::int32_t count) {
+  if (count <= 16) {
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
+    const TBytes16 old = Load16(p);
+    Store16(p, old ^ ((old ^ colour) & mask));
+    return;
+  }
+  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, colour);
+  Store16(p + count - 16, colour);
+}
+
+}  // namespace Renderer
