@@ -28,7 +28,11 @@ void ShowProgress::start(pid_t root) {
 }
 
 void ShowProgress::stop() {
-  stopping_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
   if (!thread_.joinable()) return;
   thread_.join();
   if (style_ == Style::kInPlace) std::fputs("\r\x1b[K", stderr);
@@ -40,9 +44,12 @@ void ShowProgress::run(pid_t root) {
   // Plain lines every five seconds; the in-place one four times a second.
   const auto every = style_ == Style::kLines ? 5s : 250ms;
   auto next = std::chrono::steady_clock::now() + (style_ == Style::kLines ? every : 0s);
-  while (!stopping_) {
-    std::this_thread::sleep_for(50ms);
-    if (std::chrono::steady_clock::now() < next) continue;
+  for (;;) {
+    {
+      // Asleep until the next line is due (or the show is over): no wake-ups in between.
+      std::unique_lock lock(mutex_);
+      if (wake_.wait_until(lock, next, [this] { return stopping_; })) return;
+    }
     next += every;
     ProgressState state;
     state.program = running_program(root);

@@ -4,7 +4,8 @@
 
 #include <sys/types.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "sync/dvt_info.h"
@@ -32,7 +33,9 @@ class ShowProgress {
   const TDVTInfo* record_;
   Style style_;
   int start_order_;
-  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;  // guarded by mutex_
   std::thread thread_;
 };
 
