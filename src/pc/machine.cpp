@@ -186,8 +186,25 @@ using namespace detail;
 
 void add_machine_options(CLI::App& app, Options& options) {
   app.add_flag("--headless", options.headless, "No window and no audio device");
-  app.add_option("--speed", options.speed, "Run the machine clock N times faster")
-      ->check(CLI::PositiveNumber);
+  // A finite range: the clock's conversions stay exact, and NaN or a speed no show could end
+  // at is refused.
+  constexpr double kSlowest = 0.01;
+  constexpr double kFastest = 1000;
+  app.add_option("--speed", options.speed, "Run the machine clock N times faster (0.01 to 1000)")
+      ->check([](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(value >= kSlowest && value <= kFastest)) {
+          return "speed " + text + " is not a number from 0.01 to 1000";
+        }
+        return {};
+      });
+  // A wrong option is one line naming the program, as every other error of the machine.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    std::string name = failed->get_name();
+    name = name.substr(name.rfind('/') + 1);
+    return name + ": " + error.what() + " (see --help)\n";
+  });
   app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
   app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR");
   app.add_flag("--verbose", options.verbose, "Say more about what the machine does");
