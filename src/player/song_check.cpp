@@ -81,8 +81,12 @@ bool enter_sandbox(int answer_fd) {
         SCMP_SYS(gettid), SCMP_SYS(sigaltstack), SCMP_SYS(sched_yield), SCMP_SYS(tgkill)}) {
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
   }
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1,
-                              SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(answer_fd))) == 0;
+  // Spelled out rather than with SCMP_A0, whose compound literal is not C++.
+  scmp_arg_cmp to_answer{};
+  to_answer.arg = 0;
+  to_answer.op = SCMP_CMP_EQ;
+  to_answer.datum_a = static_cast<scmp_datum_t>(answer_fd);
+  ok = ok && seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, &to_answer) == 0;
   ok = ok && seccomp_load(filter) == 0;
   seccomp_release(filter);
   return ok;
