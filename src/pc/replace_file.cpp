@@ -98,6 +98,10 @@ bool NameUnnamedTemporary(int fd, const std::string& name, std::string& temporar
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return true;
     }
+    // Without /proc: the direct form, which needs a capability the program may have.
+    if (errno == ENOENT && linkat(fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0) {
+      return true;
+    }
     if (errno != EEXIST) return false;
   }
   return false;
