@@ -40,6 +40,8 @@ constexpr int kRowsWithoutNewOnes = 256;
 // After each jump: the rows played on before the next jump.
 constexpr int kRowsAfterJump = 2;
 constexpr int kTicksAfterJumpAtMost = 64;
+constexpr int kRowsAfterLastRow = 2 * 64;
+constexpr int kTicksPerRowAtMost = 32;
 
 // Plays from the song's current position until `rows` new rows have started or `ticks` ticks.
 void play_rows(Song& song, int rows, int ticks) {
@@ -145,6 +147,11 @@ bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, st
     const int rows = song->rows_at(order);
     for (int row = 0; row < rows; ++row) {
       if (song->jump(order, row)) play_rows(*song, kRowsAfterJump, kTicksAfterJumpAtMost);
+    }
+    // Every row past the pattern's end lands on its last row, the commonest target of all; the
+    // library has been seen to crash a pattern or more after such a jump. Played on longer.
+    if (song->jump(order, rows - 1)) {
+      play_rows(*song, kRowsAfterLastRow, kRowsAfterLastRow * kTicksPerRowAtMost);
     }
   }
   song->restart();
