@@ -8,9 +8,11 @@
 
 #include "audio_output.h"
 #include "crash_line.h"
+#include "mixer_watchdog.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/regs.h"
+#include "pc/shared.h"
 #include "player_core.h"
 #include "printable.h"
 #include "read_file.h"
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
     core.command(command);
   });
   driver.start();
+  const player::MixerWatchdog watchdog(
+      core_mutex, [record] { return pc::shared_load32(&record->tickCounter); }, *song_path);
 
   const auto child = pc::spawn_program(program);
   if (!child) {

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crash_line.h"
+#include "mixer_watchdog.h"
 #include "song_check.h"
 #include "test_mod.h"
 
@@ -100,6 +104,37 @@ TEST(CrashLine, ACrashWhilePlayingEndsWithOneLineNamingTheSong) {
         raise(SIGSEGV);
       },
       ::testing::ExitedWithCode(kCrashStatus), "^bramblix: .*SONG.MOD.*\n$");
+}
+
+// A library stuck in a loop holds the mixer's lock: after that many probes in a row the show
+// ends the same way. A lock that comes free in between resets the count.
+TEST(MixerWatchdog, AMixerLockHeldThroughEveryProbeEndsTheShowWithOneLine) {
+  EXPECT_EXIT(
+      {
+        std::mutex mixer;
+        mixer.lock();
+        const MixerWatchdog watchdog(
+            mixer, [] { return std::uint64_t{7}; }, "SONG.MOD", std::chrono::milliseconds(5), 10);
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(kCrashStatus), "^bramblix: .*stopped responding.*SONG.MOD.*\n$");
+}
+
+// A mixer slower than the clock holds the lock nearly all the time, but publishes ticks.
+TEST(MixerWatchdog, ALockedMixerThatStillPublishesTicksKeepsTheShowGoing) {
+  std::mutex mixer;
+  std::atomic<std::uint64_t> ticks{0};
+  {
+    std::lock_guard lock(mixer);
+    const MixerWatchdog watchdog(
+        mixer, [&] { return ticks.load(); }, "SONG.MOD", std::chrono::milliseconds(10), 50);
+    for (int i = 0; i < 300; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++ticks;
+    }
+  }
+  SUCCEED();
 }
 
 }  // namespace
