@@ -154,6 +154,14 @@ bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, st
       play_rows(*song, kRowsAfterLastRow, kRowsAfterLastRow * kTicksPerRowAtMost);
     }
   }
+  // A jump request may also come before the first tick after a restart, when the library's
+  // state is another; it has been seen to crash on exactly that.
+  for (int order = 0; order < song->length(); ++order) {
+    for (int row : {0, song->rows_at(order) - 1}) {
+      song->restart();
+      if (song->jump(order, row)) play_rows(*song, kRowsAfterJump, kTicksAfterJumpAtMost);
+    }
+  }
   song->restart();
   play_rows(*song, kRowsAfterJump, kTicksAfterJumpAtMost);
   return true;
