@@ -3,38 +3,35 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 
 #include <unistd.h>
 
 #include "audio_output.h"
+#include "crash_line.h"
+#include "mixer_watchdog.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
 #include "player_core.h"
+#include "printable.h"
+#include "read_file.h"
 #include "resident.h"
 #include "show_check.h"
 #include "show_progress.h"
 #include "song.h"
+#include "song_preflight.h"
 #include "stream_driver.h"
 #include "vto_options.h"
 #include "watch_options.h"
 
 namespace {
 
+// Names and lines from the options file are shown escaped: they may hold terminal escapes.
 void error_line(const std::string& text) {
-  std::fprintf(stderr, "bramblix: %s\n", text.c_str());
-}
-
-bool read_whole_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::fprintf(stderr, "bramblix: %s\n", player::printable(text).c_str());
 }
 
 // The options file, or the loader's defaults when there is none. Empty on a malformed file.
@@ -46,12 +43,13 @@ std::optional<player::VtoOptions> read_options() {
                "/v:80, ASTRELLC.MOD, /sh:RUNDALE.EXE)");
     return player::default_vto();
   }
-  std::string text;
-  if (!read_whole_file(*found, text)) {
-    error_line("cannot read " + *found);
+  std::string why;
+  const auto text = player::read_regular_file(*found, player::kMaxOptionsBytes, why);
+  if (!text) {
+    error_line("cannot read " + *found + ": " + why);
     return std::nullopt;
   }
-  const player::VtoResult parsed = player::parse_vto(text);
+  const player::VtoResult parsed = player::parse_vto(*text);
   if (!parsed.options) {
     error_line(std::string(player::kVtoFileName) +
                (parsed.error_line > 0 ? " line " + std::to_string(parsed.error_line) : "") + ": " +
@@ -95,15 +93,28 @@ int main(int argc, char** argv) {
   }
 
   const auto song_path = pc::dos::find_file(vto->song);
-  std::string song_bytes;
-  if (!song_path || !read_whole_file(*song_path, song_bytes)) {
+  if (!song_path) {
     error_line("cannot find the song " + vto->song + " in the current directory");
     return 1;
   }
   std::string why;
-  auto song = player::Song::load(
-      {reinterpret_cast<const std::uint8_t*>(song_bytes.data()), song_bytes.size()}, vto->rate,
-      vto->stereo(), why);
+  const auto read = player::read_regular_file(*song_path, player::kMaxSongBytes, why);
+  if (!read) {
+    error_line("cannot read the song " + *song_path + ": " + why);
+    return 1;
+  }
+  const std::string& song_bytes = *read;
+  const std::span<const std::uint8_t> song_file{
+      reinterpret_cast<const std::uint8_t*>(song_bytes.data()), song_bytes.size()};
+  // The module library gets the song in this process only after it played it safely in a
+  // sandboxed child.
+  const player::SongPreflight check = player::preflight_song(song_file, vto->rate, vto->stereo());
+  if (!check.playable) {
+    error_line("cannot play " + *song_path + ": " + check.why);
+    return 1;
+  }
+  player::end_show_on_crash(*song_path);
+  auto song = player::Song::load(song_file, vto->rate, vto->stereo(), why);
   if (!song) {
     error_line("cannot play " + *song_path + ": " + why);
     return 1;
@@ -158,6 +169,8 @@ int main(int argc, char** argv) {
     if (command == 0 || command == 3) pc::announce_change();
   });
   driver.start();
+  const player::MixerWatchdog watchdog(
+      core_mutex, [record] { return pc::shared_load32(&record->tickCounter); }, *song_path);
 
   const auto child = pc::spawn_program(program);
   if (!child) {

@@ -173,4 +173,13 @@ int Song::length() const {
   return info.mod ? info.mod->len : 0;
 }
 
+int Song::rows_at(int order) const {
+  if (order < 0 || order >= length()) return 0;
+  xmp_module_info info{};
+  xmp_get_module_info(xmp_->ctx, &info);
+  const int pattern_index = info.mod->xxo[order];
+  if (pattern_index >= info.mod->pat || info.mod->xxp[pattern_index] == nullptr) return 0;
+  return info.mod->xxp[pattern_index]->rows;
+}
+
 }  // namespace player

@@ -60,6 +60,8 @@ class Song {
   int output_channels() const { return stereo_ ? 2 : 1; }
   int module_channels() const;
   int length() const;  // orders in the song
+  // Rows of the pattern at `order`; 0 when there is no such order or it names no pattern.
+  int rows_at(int order) const;
   const MarkerTable& markers() const { return markers_; }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "show_check.h"
 #include "song.h"
+#include "song_preflight.h"
 
 namespace player {
 namespace {
@@ -27,6 +28,13 @@ const char* waiting_with(int position) {
 }  // namespace
 
 SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes) {
+  // The module library reads the song in this process only after it played it safely in a
+  // sandboxed child, as the show itself does.
+  const SongPreflight preflight = preflight_song(bytes, 22050, true);
+  if (!preflight.playable) {
+    return {false, name + ": " + preflight.why +
+                       "; bramblix refuses it. Save the song as a 4-channel ProTracker MOD"};
+  }
   xmp_test_info info{};
   if (xmp_test_module_from_memory(bytes.data(), static_cast<long>(bytes.size()), &info) != 0) {
     return {false, name +

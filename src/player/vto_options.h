@@ -30,7 +30,7 @@ inline constexpr int kMaxRate = 48000;
 struct VtoResult {
   std::optional<VtoOptions> options;  // set when the file is sound
   int error_line = 0;  // 1-based line of the fault; 0 when it concerns the whole file
-  std::string error;   // what is wrong, for a user to fix
+  std::string error;   // what is wrong, for a user to fix (non-printable bytes shown as \xNN)
 };
 
 // Reads the file's text. Lines may end in CR LF or LF; blanks around a line are ignored.

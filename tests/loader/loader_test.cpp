@@ -251,6 +251,9 @@ const Case kCases[] = {
     {"MenuWithPlusSign", "+2\n3\n7\n1\n", Before::kNothing, 0, std::string(kStereoExample), true},
     {"BlanksEmptyLinesAndRestOfLineSkipped", "\n \t\n   2   and the rest\n3\n7\n1\n",
      Before::kNothing, 0, std::string(kStereoExample), true},
+    // A DOS input line holds 127 characters; the rest of the line is never read.
+    {"MenuNumberPastADosLineIsNotRead", std::string(127, ' ') + "2\n1\n4\n5\n1\n", Before::kNothing,
+     0, std::string(kGusExample), true},
     {"Menu0LeavesEarlierFile", "0\n4\n5\n1\n", Before::kEarlier, 1, kEarlier, false},
     {"Menu4LeavesEarlierFile", "4\n4\n5\n1\n", Before::kEarlier, 1, kEarlier, false},
     {"MenuAbcIsInvalidNumber", "abc\n4\n5\n1\n", Before::kEarlier, 106, kEarlier, false,

@@ -1,5 +1,6 @@
 // The bramblix program itself, run headless and fast in a directory of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -118,6 +119,53 @@ TEST_F(BramblixRun, AStartOrderOutsideTheSongIsOneLineAndNothingStarts) {
   EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
 }
 
+// A speed outside 0.01 to 1000 (or no number at all) is one line, and nothing starts.
+TEST_F(BramblixRun, ASpeedOutsideItsRangeIsRefusedInOneLine) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  for (const char* speed : {"nan", "inf", "1e308", "1e-300", "0", "-1", "1001", "20x", "abc"}) {
+    EXPECT_NE(run(std::string("--speed ") + speed, "--headless"), 0) << speed;
+    EXPECT_EQ(stderr_.rfind("bramblix: --speed", 0), 0u) << speed << ": " << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << speed << ": " << stderr_;
+    EXPECT_FALSE(fs::exists(dir_ / "probe-started")) << speed;
+  }
+}
+
+// Song and options files that are not plain files, or far larger than their format: one line
+// naming the file, and nothing starts.
+struct NotAFile {
+  const char* name;
+  const char* file;  // SONG.MOD or BRAMBLIX.VTO
+  enum { kDirectory, kDevZero, kFifo, kHuge } kind;
+};
+
+class BramblixNotAFile : public BramblixRun, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(BramblixNotAFile, IsRefusedWithOneLineNamingIt) {
+  const NotAFile& c = GetParam();
+  const fs::path path = dir_ / c.file;
+  if (std::string(c.file) != "BRAMBLIX.VTO") write("BRAMBLIX.VTO", kGoodVto);
+  fs::remove(dir_ / "song.mod");
+  switch (c.kind) {
+    case NotAFile::kDirectory:
+      fs::create_directory(path);
+      break;
+    case NotAFile::kDevZero:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case NotAFile::kFifo:
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      break;
+    case NotAFile::kHuge:
+      std::ofstream(path, std::ios::binary).close();
+      fs::resize_file(path, std::string(c.file) == "SONG.MOD" ? (64 << 20) + 1 : (64 << 10) + 1);
+      break;
+  }
+  EXPECT_EQ(run(), 1) << stderr_;
+  EXPECT_NE(stderr_.find(c.file), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
+}
+
 TEST_F(BramblixRun, AFasterClockWithASoundCardSaysOnceThatTheSongIsSilent) {
   write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_EQ(run("", "--speed 20"), 42) << stderr_;
@@ -164,6 +212,33 @@ TEST_F(BramblixRun, ClosedStandardDescriptorsReachTheProgramAsDevNull) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[static_cast<std::size_t>(fd)], "/dev/null");
     EXPECT_GE(std::stoi(lines[3]), 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BramblixNotAFile,
+    ::testing::Values(NotAFile{"SongIsADirectory", "SONG.MOD", NotAFile::kDirectory},
+                      NotAFile{"SongIsDevZero", "SONG.MOD", NotAFile::kDevZero},
+                      NotAFile{"SongIsAFifo", "SONG.MOD", NotAFile::kFifo},
+                      NotAFile{"SongOver64MiB", "SONG.MOD", NotAFile::kHuge},
+                      NotAFile{"OptionsAreADirectory", "BRAMBLIX.VTO", NotAFile::kDirectory},
+                      NotAFile{"OptionsAreDevZero", "BRAMBLIX.VTO", NotAFile::kDevZero},
+                      NotAFile{"OptionsAreAFifo", "BRAMBLIX.VTO", NotAFile::kFifo},
+                      NotAFile{"OptionsOver64KiB", "BRAMBLIX.VTO", NotAFile::kHuge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Damaged songs that crashed the module library when played from the start: refused before
+// anything starts, with one line naming the song.
+TEST_F(BramblixRun, ADamagedSongIsRefusedBeforeTheShowStarts) {
+  fs::remove(dir_ / "song.mod");
+  for (const char* name : {"from-start-01b37648.mod", "from-start-ff1e2196.mod"}) {
+    fs::copy_file(fs::path(BRAMBLIX_SOURCE_DIR) / "tests/player/damaged-songs" / name,
+                  dir_ / "SONG.MOD", fs::copy_options::overwrite_existing);
+    write("BRAMBLIX.VTO", kGoodVto);
+    EXPECT_EQ(run(), 1) << name << ": " << stderr_;
+    EXPECT_NE(stderr_.find("cannot play SONG.MOD"), std::string::npos) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
   }
 }
 

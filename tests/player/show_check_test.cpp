@@ -120,10 +120,9 @@ TEST(ShowCheck, OneLineForEachKindOfBadFile) {
        "ASTRELLC.MOD: 18 positions; the show waits for position 25, holding end.bmp for ever"},
       {"a very short song", song("ASTRELLC.MOD", Song(12)),
        "waits for position 13, running the torus for ever"},
-      {"a song of another format", song("SONG.XM", XmSong()),
-       "SONG.XM: a Fast Tracker II module; its 8xx effects are not read as sync markers"},
+      {"a song of another format", song("SONG.XM", XmSong()), "SONG.XM: not a ProTracker module"},
       {"not a song", song("ASTRELLC.MOD", Text(std::string(2000, 'z'))),
-       "ASTRELLC.MOD: not a module libxmp knows"},
+       "ASTRELLC.MOD: not a ProTracker module"},
   };
   for (const auto& c : cases) {
     const std::optional<std::string> line = c.check();

@@ -1,6 +1,8 @@
 // The options file: what the loader writes is read back, and a faulty line is named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "loader/options_text.h"
 #include "vto_options.h"
 
@@ -95,6 +97,24 @@ TEST(VtoOptions, ASecondSongNamesTheLineOfTheFirst) {
   EXPECT_EQ(r.error_line, 3);
   EXPECT_NE(r.error.find("line 1"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("d:GUS"), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace player
+
+namespace player {
+namespace {
+
+// A fault is shown with the bytes that make it: terminal escapes and other non-printable bytes
+// as \xNN, so a file cannot drive the terminal the error is shown on.
+TEST(VtoOptions, AFaultShowsNonPrintableBytesEscaped) {
+  const VtoResult r = parse_vto("/v:80\r\n  SONG.MOD /x\x1b[2J\x07\xff\r\n");
+  ASSERT_FALSE(r.options);
+  EXPECT_EQ(r.error_line, 2);
+  EXPECT_NE(r.error.find("/x\\x1b[2J\\x07\\xff"), std::string::npos) << r.error;
+  EXPECT_EQ(
+      std::count_if(r.error.begin(), r.error.end(), [](char c) { return c < 0x20 || c == 0x7f; }),
+      0);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ bool read_line(std::string& line) {
     if (got != 1) break;
     any = true;
     if (c == '\n') break;
-    line.push_back(c);
+    // A DOS input line holds 127 characters; the rest of the line is read and dropped.
+    if (line.size() < 127) line.push_back(c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;

@@ -7,6 +7,11 @@
 
 namespace pc {
 
+// A finite range: the clock's conversions stay exact, and NaN or a speed no show could end at
+// is refused. Faster than that, `max` runs the virtual clock.
+constexpr double kSlowestSpeed = 0.01;
+constexpr double kFastestSpeed = 1000;
+
 void add_machine_options(CLI::App& app, Options& options) {
   app.add_flag("--headless", options.headless, "No window and no audio device");
   app.add_option_function<std::string>(
@@ -24,15 +29,22 @@ void add_machine_options(CLI::App& app, Options& options) {
            } catch (const std::exception&) {
              used = 0;
            }
-           if (used != text.size() || !(v > 0)) {
-             throw CLI::ValidationError("--speed", "must be a positive number or max: " + text);
+           if (used != text.size() || !(v >= kSlowestSpeed && v <= kFastestSpeed)) {
+             throw CLI::ValidationError("--speed",
+                                        text + " is not a number from 0.01 to 1000, nor max");
            }
            options.speed = v;
            options.virtual_clock = false;
          },
-         "Run the machine clock N times faster; max: headless, as fast as this machine can, "
-         "the same frames on every run (time jumps whenever every program waits)")
+         "Run the machine clock N times faster (0.01 to 1000); max: headless, as fast as this "
+         "machine can, the same frames on every run (time jumps whenever every program waits)")
       ->type_name("N|max");
+  // A wrong option is one line naming the program, as every other error of the machine.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    std::string name = failed->get_name();
+    name = name.substr(name.rfind('/') + 1);
+    return name + ": " + error.what() + " (see --help)\n";
+  });
   app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
   app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR");
   app.add_flag("--verbose", options.verbose, "Say more about what the machine does");

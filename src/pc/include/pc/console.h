@@ -17,7 +17,8 @@ void set_attribute(std::uint8_t attribute);
 std::uint8_t attribute();
 // Writes text with the current attribute. "\n" ends a line.
 void write(std::string_view text);
-// Reads one input line without its line end; false at the end of input.
+// Reads one input line without its line end, at most its first 127 characters (what a DOS
+// input line holds); false at the end of input.
 bool read_line(std::string& line);
 // Whether a key is waiting (a key pressed in the window, or input waiting on standard input).
 // The key stays waiting. On a terminal, the first poll switches it to unbuffered input without

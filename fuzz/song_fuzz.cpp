@@ -1,0 +1,53 @@
+// Arbitrary bytes as the song, taken the way the player takes it: first the check in its
+// sandboxed child, and only a song that passed it is loaded here, its markers scanned, and
+// played tick by tick with jump requests arriving through the record. The last bytes of the
+// input name the jumps. A crash here is a song the check should have refused.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "pc/shared.h"
+#include "player_core.h"
+#include "song.h"
+#include "song_preflight.h"
+#include "stream_driver.h"
+
+namespace {
+
+constexpr int kRate = 8000;  // the lowest mixing rate: the same code, less of it per tick
+constexpr std::int64_t kStepNs = 20'000'000;
+constexpr int kJumps = 8;
+constexpr int kStepsPerJump = 12;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> file(data, size);
+  if (!player::preflight_song(file, kRate, true).playable) return 0;
+
+  std::string why;
+  auto song = player::Song::load(file, kRate, true, why);
+  if (!song) __builtin_trap();  // the check loaded it; so must the player
+  alignas(4) std::uint8_t storage[sizeof(TDVTInfo) + 8] = {};
+  // Placed so that tickCounter (offset 293) is 4-byte aligned, as in the resident area.
+  auto* record = reinterpret_cast<TDVTInfo*>(storage + 3);
+  record->soundVolume = 64;
+  player::PlayerCore core(*song, record);
+  core.command(3);
+
+  std::int64_t now = 0;
+  for (int jump = 0; jump < kJumps; ++jump) {
+    const std::size_t at = size >= 2 * kJumps ? size - 2 * kJumps + 2 * jump : 0;
+    if (at + 1 < size) {
+      pc::shared_store8(&record->jumpPosSeq, data[at]);
+      pc::shared_store8(&record->jumpPosNote, data[at + 1]);
+      pc::shared_store8(&record->jumpNewPos, 1);
+    }
+    for (int step = 0; step < kStepsPerJump; ++step) {
+      now += kStepNs;
+      player::step_on_clock(core, kRate, now);
+    }
+  }
+  return 0;
+}
