@@ -62,30 +62,44 @@ class DeviceSink final : public StreamSink {
 
 class ClockSink final : public StreamSink {
  public:
-  ClockSink(int rate, bool mix) : rate_(rate), mix_(mix) {}
+  ClockSink(int rate, bool mix, MixedAudioTap* tap) : rate_(rate), mix_(mix || tap), tap_(tap) {}
   void begin(PlayerCore& core) override {
     start_ns_ = pc::machine_ns();
-    core.set_mixing(mix_);  // no one hears it: the song only keeps time
+    core.set_mixing(mix_);  // unless recorded, no one hears it: the song only keeps time
+    if (tap_ != nullptr) tap_->stream_begins(start_ns_);
   }
   bool step(PlayerCore& core) override {
-    return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
+    const std::int64_t elapsed_ns = pc::machine_ns() - start_ns_;
+    if (tap_ == nullptr) return step_on_clock(core, rate_, elapsed_ns, kTicksPerPass);
+    // As step_on_clock, keeping what is mixed and where it starts.
+    const std::int64_t now = elapsed_ns / 1000 * rate_ / 1000000;
+    core.service();
+    core.take_flush();
+    const std::int64_t first = core.mixed_end();
+    scratch_.clear();
+    const bool caught_up = core.mix_until(now, &scratch_, kTicksPerPass);
+    core.hear_until(now);
+    if (!scratch_.empty()) tap_->mixed(first, scratch_);
+    return caught_up;
   }
 
  private:
   int rate_;
   bool mix_;
+  MixedAudioTap* tap_;
+  std::vector<std::int16_t> scratch_;
   std::int64_t start_ns_ = 0;
 };
 
 }  // namespace
 
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate, bool mix_without_device)
+                           int rate, bool mix_without_device, MixedAudioTap* tap)
     : core_(core), mutex_(mutex) {
   if (audio) {
     sink_ = std::make_unique<DeviceSink>(std::move(audio));
   } else {
-    sink_ = std::make_unique<ClockSink>(rate, mix_without_device);
+    sink_ = std::make_unique<ClockSink>(rate, mix_without_device, tap);
   }
 }
 

@@ -53,13 +53,25 @@ class StreamSink {
   virtual bool fade_heard() { return true; }
 };
 
+// Takes the song as it is mixed without a device (a recording), on the driver's thread with the
+// core locked.
+class MixedAudioTap {
+ public:
+  virtual ~MixedAudioTap() = default;
+  // The stream's frame 0 is heard at machine time `machine_ns`.
+  virtual void stream_begins(std::int64_t machine_ns) = 0;
+  // Interleaved samples, the first of them at stream frame `first_frame`; a later call never
+  // starts before this one ends (a gap is silence: the song stood still).
+  virtual void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) = 0;
+};
+
 class StreamDriver {
  public:
   // Without `audio`, the song follows the machine clock, and unless `mix_without_device` its
   // ticks are not mixed, since no one hears them. `mutex` guards `core` against the command
-  // routine, which runs on another thread.
+  // routine, which runs on another thread. A `tap` (without `audio`) is given every sample mixed.
   StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio, int rate,
-               bool mix_without_device = false);
+               bool mix_without_device = false, MixedAudioTap* tap = nullptr);
   ~StreamDriver();
   void start();
   void stop();

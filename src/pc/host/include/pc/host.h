@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,5 +33,9 @@ int host_until_exit(pid_t child, const HostHooks& hooks = {});
 // only program of a new machine, with the command line given, and returns its exit status.
 // Otherwise returns no value and does nothing.
 std::optional<int> host_program_if_asked(int argc, char** argv);
+
+// The display as a recording takes it, on the host's main thread: 320 x 200 colour indices and
+// the DAC's 256 triples of 6-bit values, never a half-copied frame; all black in a text mode.
+void grab_display(std::uint8_t* pixels, std::uint8_t* dac);
 
 }  // namespace pc
