@@ -14,6 +14,7 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/regs.h"
+#include "pc/shared.h"
 #include "pc/time.h"
 #include "player_core.h"
 #include "record_options.h"
@@ -139,8 +140,11 @@ int main(int argc, char** argv) {
       error_line(why);
       return 1;
     }
-    if (app.count("--speed") > 0) error_line(player::kRecordSpeedNotice);
+    if (app.count("--speed") > 0 && !machine_options.virtual_clock) {
+      error_line(player::kRecordSpeedNotice);
+    }
     machine_options.headless = true;  // no window, no audio device
+    machine_options.virtual_clock = true;
   }
 
   pc::create_machine(machine_options, "bramblix");
@@ -180,6 +184,8 @@ int main(int argc, char** argv) {
   pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
     std::lock_guard lock(core_mutex);
     core.command(command);
+    // A start or restart: the stream, waiting for a song that stood still, goes on.
+    if (command == 0 || command == 3) pc::announce_change();
   });
   driver.start();
 
@@ -195,8 +201,8 @@ int main(int argc, char** argv) {
   if (recording) {
     recording->show_progress(progress.style_for(watch.quiet, isatty(STDERR_FILENO) != 0), record,
                              watch.from, *child);
-    hooks.on_frame = [&] {
-      if (!recording->on_frame(pc::machine_ns())) pc::switch_off();
+    hooks.on_frame = [&](std::int64_t frame_ns) {
+      if (!recording->on_frame(frame_ns)) pc::switch_off();
     };
   } else if (pc::options().headless) {
     progress.start(*child);

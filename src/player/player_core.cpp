@@ -77,6 +77,7 @@ void PlayerCore::publish(const PendingTick& tick) {
   pc::shared_fetch_add32(&record_->tickCounter, 1);
   heard_speed_.store(tick.speed, std::memory_order_relaxed);
   heard_tempo_.store(tick.tempo, std::memory_order_relaxed);
+  ++published_;
   if (on_publish) on_publish(tick.start);
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <optional>
 
+#include "pc/host.h"
+#include "pc/shared.h"
 #include "pc/time.h"
 
 namespace player {
@@ -21,6 +23,12 @@ void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& 
   scratch.clear();
   core.mix_until(until, &scratch);
   if (fade != nullptr) fade->apply(scratch);
+}
+
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
+  // step_on_clock counts whole microseconds: the first one at which `sample` has begun.
+  const std::int64_t us = (sample * 1000000 + rate - 1) / rate;
+  return us * 1000;
 }
 
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
@@ -82,6 +90,10 @@ class ClockSink final : public StreamSink {
     if (!scratch_.empty()) tap_->mixed(first, scratch_);
     return caught_up;
   }
+  std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
+    if (!core.playing()) return kNever;
+    return start_ns_ + clock_ns_of_sample(core.mixed_end(), rate_);
+  }
 
  private:
   int rate_;
@@ -108,11 +120,13 @@ StreamDriver::~StreamDriver() {
 }
 
 void StreamDriver::start() {
+  seat_ = pc::reserve_clock_seat();
   thread_ = std::thread([this] { run(); });
 }
 
 void StreamDriver::stop() {
   stopping_ = true;
+  pc::announce_change();  // a stream waiting for the next tick looks at once
   if (thread_.joinable()) thread_.join();
 }
 
@@ -136,24 +150,36 @@ void StreamDriver::fade_out(double seconds) {
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
+  pc::take_clock_seat(seat_);
   {
     std::lock_guard lock(mutex_);
     sink_->begin(core_);
   }
   while (!stopping_) {
+    const std::uint32_t seen = pc::machine_change();
     bool behind = false;
+    bool published = false;
+    std::optional<std::int64_t> next;
     {
       std::lock_guard lock(mutex_);
+      const std::uint64_t before = core_.ticks_published();
       behind = !sink_->step(core_);
+      published = core_.ticks_published() != before;
+      next = sink_->next_step_ns(core_);
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard;
-    // at once while the song is behind the clock.
+    // Every waiting loop of the machine looks at the record again.
+    if (published) pc::announce_change();
     if (behind) {
+      // The next pass at once while the song is behind the clock.
       std::this_thread::yield();
-    } else {
+    } else if (!next) {
+      // Often enough that a tick is published within a couple of milliseconds of being heard.
       std::this_thread::sleep_for(1ms);
+    } else if (!pc::wait_for_machine(*next, seen)) {
+      break;
     }
   }
+  pc::leave_clock_seat();
 }
 
 }  // namespace player

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ inline constexpr int kTicksPerPass = 4;
 // the fade when there is one.
 void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
                FadeOut* fade);
+// The time since the stream began at which `sample` is heard on the clock: the first elapsed
+// time at which step_on_clock reaches it.
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate);
 
 // One pass with a device: drops stale audio after a jump or restart, publishes what is heard
 // now, and keeps about two device buffers queued beyond what the device has taken.
@@ -51,6 +55,10 @@ class StreamSink {
   virtual bool begin_fade(double) { return false; }
   // Whether the fade's last sample has been heard, with the core locked.
   virtual bool fade_heard() { return true; }
+  // The machine time of the next pass, after a pass (no value: a pass every millisecond of wall
+  // time; kNever: only once something changes, a command).
+  virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
+  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };
 
 // Takes the song as it is mixed without a device (a recording), on the driver's thread with the
@@ -86,6 +94,7 @@ class StreamDriver {
   std::mutex& mutex_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
+  int seat_ = -1;  // on the machine's virtual clock
   std::thread thread_;
 };
 

@@ -107,8 +107,7 @@ bool all_white(const Rgb& frame) {
   return !frame.empty() && frame[0] > 200 && frame[1] > 200 && frame[2] > 200;
 }
 
-// Needs the virtual clock.
-TEST_F(RecordingRun, DISABLED_EveryRetraceIsAFrameAsTheCaptureSawItWithTheMusicInStep) {
+TEST_F(RecordingRun, EveryRetraceIsAFrameAsTheCaptureSawItWithTheMusicInStep) {
   ASSERT_EQ(run("--record show.mkv --capture cap"), 0) << stderr_;
   EXPECT_FALSE(fs::exists(dir_ / "show.mkv.part"));
   const DecodedFile file = decode_file((dir_ / "show.mkv").string());
@@ -151,8 +150,7 @@ TEST_F(RecordingRun, DISABLED_EveryRetraceIsAFrameAsTheCaptureSawItWithTheMusicI
   EXPECT_LE(white_s - sound_s, 2.0 / kDisplayHz + 1e-3);
 }
 
-// Needs the virtual clock.
-TEST_F(RecordingRun, DISABLED_TwoRecordingsOfTheSameShowAreIdentical) {
+TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
   ASSERT_EQ(run("--record one.mkv"), 0) << stderr_;
   ASSERT_EQ(run("--record two.mkv"), 0) << stderr_;
   const DecodedFile one = decode_file((dir_ / "one.mkv").string());

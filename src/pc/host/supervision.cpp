@@ -29,10 +29,13 @@ using namespace detail;
 
 namespace {
 
+// How often (wall time) the host looks at a machine it does not present.
+constexpr std::int64_t kQuietHostNs = 50'000'000;
+
 volatile sig_atomic_t g_stop_signal = 0;
 void on_host_signal(int sig) {
   g_stop_signal = sig;
-  shared().switched_off.store(1);
+  switch_off();
 }
 
 bool alive(pid_t pid) {
@@ -113,8 +116,17 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   std::int64_t last_present_wall = 0;
 
   while (!child_status && !switched_off()) {
-    if (!sleep_until_machine_ns_unless_off(next_frame_start(machine_ns()))) break;
+    // The host follows the clock at each frame start without moving it: on the virtual clock a
+    // machine whose programs all wait for an event nobody can cause stands still. It looks for
+    // ended children now and then meanwhile.
+    // With nothing to present and no one to tell, a frame now and then is enough to reap.
+    const bool every_frame = presenter->shows() || !presenter_tried || hooks.on_frame;
+    const std::int64_t frame = next_frame_start(
+        every_frame ? machine_ns() : machine_ns() + scale_ns(kQuietHostNs, machine_speed()));
+    const WaitEnd end = machine().clock->wait({.until = frame, .drives = false});
+    if (end == WaitEnd::Off) break;
     reap(child, child_status);
+    if (end != WaitEnd::Reached) continue;
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
       presenter = open_window();
@@ -128,8 +140,11 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     }
     const PresenterInput input = presenter->poll();
     if (input.quit) switch_off();
-    if (input.keys_pressed > 0) shared().keys_waiting.fetch_add(input.keys_pressed);
-    if (hooks.on_frame) hooks.on_frame();
+    if (input.keys_pressed > 0) {
+      shared().keys_waiting.fetch_add(input.keys_pressed);
+      announce_change();
+    }
+    if (hooks.on_frame) hooks.on_frame(frame);
   }
 
   const bool off = switched_off();

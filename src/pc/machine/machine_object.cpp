@@ -90,7 +90,8 @@ void create_shared(const Options& options) {
   s->headless = options.headless;
   s->unpaced = options.unpaced;
   s->verbose = options.verbose;
-  s->clock_origin_ns = wall_ns();
+  s->clock.origin_ns.store(wall_ns());
+  s->clock.virtual_time.store(options.virtual_clock ? 1 : 0);
   record_terminal_at_start(*s);
   s->mode.store(0x03);
   map_address_space(fd);
@@ -114,6 +115,7 @@ void attach_shared(int fd) {
   map_address_space(fd);
   const SharedMachine& s = *g_machine.shared;
   g_machine.options.speed = s.speed;
+  g_machine.options.virtual_clock = s.clock.virtual_time.load() != 0;
   g_machine.options.headless = s.headless;
   g_machine.options.unpaced = s.unpaced;
   g_machine.options.verbose = s.verbose;

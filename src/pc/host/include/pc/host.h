@@ -20,14 +20,37 @@ void create_machine(const Options& options, const std::string& name);
 // Starts the program found by the DOS lookup as a child of the machine, without waiting.
 std::optional<pid_t> spawn_program(const std::string& dos_name);
 
-// Called once per virtual frame on the host's main thread while it presents.
+// Called on the host's main thread at each frame start of the display (the moment the beam
+// returns to the top), with its machine time, while it presents: on the virtual clock at every
+// one time passes through.
 struct HostHooks {
-  std::function<void()> on_frame;
+  std::function<void(std::int64_t frame_ns)> on_frame;
 };
 // Presents the machine (window, or none when headless) until `child` ends or the machine is
 // switched off; then ends every process of the machine. Returns the child's exit status
 // (128 + signal number when a signal ended it; 130 after a switch-off).
 int host_until_exit(pid_t child, const HostHooks& hooks = {});
+
+// The machine clock for the host. Options::virtual_clock, given to create_machine, selects the
+// virtual clock (time jumps whenever every thread of the machine waits).
+//
+// Pausing: the machine clock stands still, and every wait of every program with it; after
+// resuming, each wait ends where it would have in machine time.
+void pause_machine();
+void resume_machine();
+bool machine_paused();
+
+// A thread of the host process that waits on the machine clock (the player's stream) takes part
+// in the virtual clock: the thread that starts it reserves its seat, so time cannot move before
+// it runs, and the thread takes it, and leaves it when it ends.
+int reserve_clock_seat();
+void take_clock_seat(int seat);
+void leave_clock_seat();
+// The machine's change word as it is now, for wait_for_machine.
+std::uint32_t machine_change();
+// Sleeps until the machine clock reaches `until` or the change word is no longer `seen`
+// (announce_change); false once the machine is switched off.
+bool wait_for_machine(std::int64_t until, std::uint32_t seen);
 
 // When a program started on its own has handed itself to this host (pc::boot), runs it as the
 // only program of a new machine, with the command line given, and returns its exit status.
