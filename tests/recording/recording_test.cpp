@@ -110,6 +110,9 @@ class Recording : public ::testing::Test {
     return finished;
   }
 
+  // Records into `file` in a child whose files may not grow past 200 kB.
+  static void expect_write_error_leaves_no_file(const std::string& file);
+
   fs::path dir_;
 };
 
@@ -349,7 +352,13 @@ TEST_F(Recording, AnUnfinishedRecordingLeavesAPartFileAndTheOldFileAlone) {
 }
 
 TEST_F(Recording, AWriteErrorEndsWithOneLineAndLeavesNoFile) {
-  const std::string file = path("show.mkv");
+  for (const char* name : {"show.mkv", "show.mp4"}) {
+    SCOPED_TRACE(name);
+    expect_write_error_leaves_no_file(path(name));
+  }
+}
+
+void Recording::expect_write_error_leaves_no_file(const std::string& file) {
   std::ofstream(file) << "the old recording";
   int pipe_ends[2];
   ASSERT_EQ(pipe(pipe_ends), 0);
