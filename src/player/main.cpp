@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
                                 kDvtReplyCX, resident.identifier});
   pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
     std::lock_guard lock(core_mutex);
+    driver.catch_up();  // a start begins at this very moment of the machine clock
     core.command(command);
     // A start or restart: the stream, waiting for a song that stood still, goes on.
     if (command == 0 || command == 3) pc::announce_change();

@@ -73,9 +73,8 @@ bool RecordingSession::place_audio(std::int64_t limit) {
     if (!stream_begun_) return true;
     if (!offset_known_) {
       // The stream frame heard at the first frame, counted as the stream counts its clock.
-      const std::int64_t us = (first_frame_ns_ - stream_start_ns_) / 1000;
-      stream_offset_ = us / 1000000 * setup_.settings.sample_rate +
-                       us % 1000000 * setup_.settings.sample_rate / 1000000;
+      stream_offset_ =
+          stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
       offset_known_ = true;
     }
     chunks.swap(chunks_);

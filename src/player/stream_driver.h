@@ -17,6 +17,9 @@
 
 namespace player {
 
+// The stream frame heard `elapsed_ns` after the stream began, counting whole microseconds.
+std::int64_t stream_frame_at(std::int64_t elapsed_ns, int rate);
+
 // One pass without a device: the stream runs on the clock, `elapsed_ns` after it began, and
 // the ticks whose time has come, at most `max_ticks` of them, are rendered and heard at once.
 // False when ticks whose time has come are left for the next pass.
@@ -55,6 +58,9 @@ class StreamSink {
   virtual bool begin_fade(double) { return false; }
   // Whether the fade's last sample has been heard, with the core locked.
   virtual bool fade_heard() { return true; }
+  // Brings the stream up to the machine clock now, with the core locked: before a command, so
+  // that a song started or restarted begins at the command's own moment.
+  virtual void catch_up(PlayerCore&) {}
   // The machine time of the next pass, after a pass (no value: a pass every millisecond of wall
   // time; kNever: only once something changes, a command).
   virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
@@ -86,6 +92,8 @@ class StreamDriver {
   // Fades the music out over `seconds` and returns once the fade's last sample has been heard
   // (at once without a device: there is nothing to hear).
   void fade_out(double seconds);
+  // Before a command, with the core locked: the stream stands where the machine clock is now.
+  void catch_up();
 
  private:
   void run();

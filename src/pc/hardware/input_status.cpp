@@ -16,10 +16,10 @@ unsigned satisfied_by(std::uint8_t v) {
          ((v & kStatusVerticalRetrace) ? kWhenRetrace : kWhenNoRetrace);
 }
 
-// Conversions between wall and machine time held inside 0 .. 2^62, whatever the speed.
+// Conversions between wall and machine time held inside 0 .. 2^60, whatever the speed.
 std::int64_t saturated(double v) {
   if (!(v > 0)) return 0;
-  return v >= 0x1p62 ? std::int64_t{1} << 62 : static_cast<std::int64_t>(v);
+  return v >= 0x1p60 ? std::int64_t{1} << 60 : static_cast<std::int64_t>(v);
 }
 
 std::int64_t scaled(std::int64_t ns, double speed) {

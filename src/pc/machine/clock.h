@@ -25,9 +25,9 @@ void sleep_wall_ns(std::int64_t ns);
 void futex_wait(std::atomic<std::uint32_t>& word, std::uint32_t expected, std::int64_t timeout_ns);
 void futex_wake_all(std::atomic<std::uint32_t>& word);
 
-// ns × factor, and ns / factor rounded up, held inside [0, kLongestNs]: no speed, however large
-// or small, makes a conversion overflow.
-inline constexpr std::int64_t kLongestNs = std::int64_t{1} << 62;
+// ns × factor, and ns / factor rounded up, held inside [0, kLongestNs] (36 years, leaving room
+// to add to it): no speed, however large or small, makes a conversion overflow.
+inline constexpr std::int64_t kLongestNs = std::int64_t{1} << 60;
 std::int64_t scale_ns(std::int64_t ns, double factor);
 std::int64_t unscale_ns(std::int64_t ns, double factor);
 
