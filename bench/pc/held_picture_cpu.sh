@@ -8,10 +8,18 @@
 set -euo pipefail
 show=${1:-build/show}
 seconds=${2:-10}
-cd "$show"
+# The show without the sibling parts, so that RUNDALE's first picture is what runs.
+bare=$(mktemp -d)
+for f in "$(realpath "$show")"/*; do
+  case "${f##*/}" in
+    astrell.exe | nimbro.exe | quellan.exe | caldur.exe | BRAMBLIX.VTO) ;;
+    *) ln -s "$f" "$bare/" ;;
+  esac
+done
+cd "$bare"
 ./bramblix --headless >/dev/null 2>&1 &
 host=$!
-trap 'kill $host 2>/dev/null || true' EXIT
+trap 'kill $host 2>/dev/null || true; rm -rf "$bare"' EXIT
 
 # Clock ticks used so far by the host and all its descendants (threads included), and their run
 # time in ns.

@@ -66,6 +66,7 @@ std::optional<player::VtoOptions> read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!pc::host_may_start()) return 1;  // never a player under a player
   // A program started on its own that needs a window or a capture runs under this host mode.
   if (const auto status = pc::host_program_if_asked(argc, argv)) return *status;
 

@@ -24,17 +24,17 @@ bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_
   return caught_up;
 }
 
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
+  // step_on_clock counts whole microseconds: the first one at which `sample` has begun.
+  const std::int64_t us = (sample * 1000000 + rate - 1) / rate;
+  return us * 1000;
+}
+
 void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
                FadeOut* fade) {
   scratch.clear();
   core.mix_until(until, &scratch);
   if (fade != nullptr) fade->apply(scratch);
-}
-
-std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
-  // step_on_clock counts whole microseconds: the first one at which `sample` has begun.
-  const std::int64_t us = (sample * 1000000 + rate - 1) / rate;
-  return us * 1000;
 }
 
 void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::time_point now,
@@ -111,9 +111,9 @@ class ClockSink final : public StreamSink {
  private:
   int rate_;
   bool mix_;
-  bool begun_ = false;
   MixedAudioTap* tap_;
   std::vector<std::int16_t> scratch_;
+  bool begun_ = false;
   std::int64_t start_ns_ = 0;
 };
 
@@ -188,13 +188,13 @@ void StreamDriver::run() {
     // Every waiting loop of the machine looks at the record again.
     if (published) pc::announce_change();
     if (behind) {
-      // The next pass at once while the song is behind the clock.
+      // At once while the song is behind the clock.
       std::this_thread::yield();
     } else if (!next) {
       // Often enough that a tick is published within a couple of milliseconds of being heard.
       std::this_thread::sleep_for(1ms);
     } else if (!pc::wait_for_machine(*next, seen)) {
-      break;
+      break;  // switched off
     }
   }
   pc::leave_clock_seat();

@@ -26,6 +26,10 @@ std::int64_t stream_frame_at(std::int64_t elapsed_ns, int rate);
 bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns,
                    int max_ticks = std::numeric_limits<int>::max());
 
+// The time since the stream began at which `sample` is heard on the clock: the first elapsed
+// time at which step_on_clock reaches it.
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate);
+
 // Ticks one pass of the driver renders at most, so that the lock is soon free again however far
 // the song is behind the clock.
 inline constexpr int kTicksPerPass = 4;
@@ -34,9 +38,6 @@ inline constexpr int kTicksPerPass = 4;
 // the fade when there is one.
 void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
                FadeOut* fade);
-// The time since the stream began at which `sample` is heard on the clock: the first elapsed
-// time at which step_on_clock reaches it.
-std::int64_t clock_ns_of_sample(std::int64_t sample, int rate);
 
 // One pass with a device: drops stale audio after a jump or restart, publishes what is heard
 // now, and keeps about two device buffers queued beyond what the device has taken.
@@ -61,8 +62,8 @@ class StreamSink {
   // Brings the stream up to the machine clock now, with the core locked: before a command, so
   // that a song started or restarted begins at the command's own moment.
   virtual void catch_up(PlayerCore&) {}
-  // The machine time of the next pass, after a pass (no value: a pass every millisecond of wall
-  // time; kNever: only once something changes, a command).
+  // The machine time of the next pass, after a pass that caught up, with the core locked (no
+  // value: a pass every millisecond of wall time; kNever: only once something changes).
   virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
   static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };

@@ -218,17 +218,16 @@ std::string bytes_of(const fs::path& path) {
 // events, the same number of torus frames (one a retrace over the part's length) and the same
 // pictures, byte for byte.
 TEST_P(ShowRun, OnTheVirtualClockEveryRunCapturesTheSame) {
-  if (GetParam()) GTEST_SKIP() << "the event counts below are those of the bare show";
   ASSERT_EQ(run_show("max", "first"), 0) << output();
   ASSERT_EQ(run_show("max", "second"), 0) << output();
   const std::vector<std::string> names = captures("first");
   ASSERT_EQ(names, captures("second"));
-  std::vector<EventRun> runs = runs_of(names);
-  ASSERT_GE(runs.size(), 5u) << ::testing::PrintToString(runs);
-  EXPECT_EQ(runs[4].what, "orbika-copy");
+  const auto torus_frames = std::count_if(names.begin(), names.end(), [](const std::string& n) {
+    return n.ends_with("-orbika-copy.png");
+  });
   // Positions 11 to 13 of the song: 2 orders of 64 rows of 6 ticks at 125 BPM, 15.36 s, and
   // 70.086 frames a second.
-  EXPECT_NEAR(runs[4].count, 1076, 3);
+  EXPECT_NEAR(torus_frames, 1076, 3);
   for (const std::string& name : names) {
     ASSERT_EQ(bytes_of(dir_ / "first" / name), bytes_of(dir_ / "second" / name)) << name;
   }

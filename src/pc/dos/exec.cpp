@@ -9,12 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dos/child_process.h"
 #include "machine/clock.h"
+#include "machine/machine_object.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
 
@@ -34,18 +35,23 @@ std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {
     return std::nullopt;
   }
   char* argv[] = {arg0.data(), nullptr};
-  // The child counts as running on the virtual clock from now on, not only once it has joined,
+  // This process's environment, and its pid for the child alone (see kParentVariable). The
+  // child also counts as running on the virtual clock from now on, not only once it has joined,
   // so time cannot move while it starts; it finds its seat in the environment.
   const int seat = detail::reserve_seat();
+  const std::string prefix = std::string(detail::kParentVariable) + "=";
+  const std::string seat_prefix = std::string(detail::kClockSeatVariable) + "=";
+  std::string parent = prefix + std::to_string(getpid());
+  std::string seat_entry = seat_prefix + std::to_string(seat);
   std::vector<char*> env;
-  const std::string seat_entry =
-      std::string(detail::kClockSeatVariable) + "=" + std::to_string(seat);
-  const std::string prefix = std::string(detail::kClockSeatVariable) + "=";
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).starts_with(prefix)) continue;
-    env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0 &&
+        std::strncmp(*e, seat_prefix.c_str(), seat_prefix.size()) != 0) {
+      env.push_back(*e);
+    }
   }
-  if (seat >= 0) env.push_back(const_cast<char*>(seat_entry.c_str()));
+  env.push_back(parent.data());
+  if (seat >= 0) env.push_back(seat_entry.data());
   env.push_back(nullptr);
   std::fflush(nullptr);
   pid_t pid = 0;

@@ -117,4 +117,8 @@ struct SharedMachine {
   std::atomic<std::uint16_t> mailbox_word;
 };
 
+// The whole memory object: video memory, the resident area and the state block, in pages.
+inline constexpr std::size_t kMachineObjectBytes =
+    kStateOffset + ((sizeof(SharedMachine) + 4095) & ~std::size_t{4095});
+
 }  // namespace pc::detail

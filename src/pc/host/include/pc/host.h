@@ -14,6 +14,11 @@
 
 namespace pc {
 
+// The first thing the host's main does: opens whichever of descriptors 0-2 is closed on
+// /dev/null, and refuses (false, after one line) when this process is itself a program of a
+// machine: a player under a player.
+bool host_may_start();
+
 // Creates a machine owned by this process and joins it as a program named `name`. With a
 // capture directory, this process writes the capture of every program of the machine.
 void create_machine(const Options& options, const std::string& name);
