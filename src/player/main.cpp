@@ -15,9 +15,12 @@
 #include "pc/host.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
+#include "pc/time.h"
 #include "player_core.h"
 #include "printable.h"
 #include "read_file.h"
+#include "record_options.h"
+#include "recording_session.h"
 #include "resident.h"
 #include "show_check.h"
 #include "show_progress.h"
@@ -74,17 +77,29 @@ int main(int argc, char** argv) {
   app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
   player::WatchOptions watch;
   player::add_watch_options(app, watch);
+  player::RecordOptions record_options;
+  player::add_record_options(app, record_options);
   bool check_only = false;
   app.add_flag("--check", check_only,
                "check the pictures and the song the show will read, say what is wrong, and exit "
                "(1 if anything is)");
   CLI11_PARSE(app, argc, argv);
+  if (const auto refusal = player::record_refusal(record_options, machine_options.unpaced)) {
+    error_line(*refusal);
+    return 1;
+  }
 
   const auto vto = read_options();
   if (!vto) return 1;
   if (check_only) return player::report_show_check(*vto, stdout) ? 0 : 1;
   const std::string program = program_arg.empty() ? vto->program : program_arg;
   player::report_before_show(*vto, program);
+  if (const auto refusal = player::record_length_refusal(
+          record_options, !program_arg.empty() && pc::dos::find_file(program_arg) !=
+                                                      pc::dos::find_file(vto->program))) {
+    error_line(*refusal);
+    return 1;
+  }
   if (program.empty()) {
     error_line(std::string(player::kVtoFileName) +
                " names no program after /sh: and none was "
@@ -129,6 +144,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::unique_ptr<player::RecordingSession> recording;
+  if (record_options.recording()) {
+    recording =
+        player::RecordingSession::open(record_options, vto->rate, song->output_channels(), why);
+    if (!recording) {
+      error_line(why);
+      return 1;
+    }
+    if (app.count("--speed") > 0 && !machine_options.virtual_clock) {
+      error_line(player::kRecordSpeedNotice);
+    }
+    machine_options.headless = true;  // no window, no audio device
+    machine_options.virtual_clock = true;
+  }
+
   pc::create_machine(machine_options, "bramblix");
   if (pc::options().verbose) {
     std::fprintf(stderr,
@@ -158,12 +188,14 @@ int main(int argc, char** argv) {
                    audio->driver_name().c_str(), audio->device_frames());
     }
   }
-  player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate);
+  player::StreamDriver driver(core, core_mutex, std::move(audio), vto->rate, false,
+                              recording.get());
 
   pc::install_multiplex_answer({kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX,
                                 kDvtReplyCX, resident.identifier});
   pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
     std::lock_guard lock(core_mutex);
+    driver.catch_up();  // a start begins at this very moment of the machine clock
     core.command(command);
     // A start or restart: the stream, waiting for a song that stood still, goes on.
     if (command == 0 || command == 3) pc::announce_change();
@@ -180,9 +212,26 @@ int main(int argc, char** argv) {
   }
   player::ShowProgress progress(
       record, player::ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0), watch.from);
-  if (pc::options().headless) progress.start(*child);
-  const int status = pc::host_until_exit(*child);
+  pc::HostHooks hooks;
+  if (recording) {
+    recording->show_progress(progress.style_for(watch.quiet, isatty(STDERR_FILENO) != 0), record,
+                             watch.from, *child);
+    hooks.on_frame = [&](std::int64_t frame_ns) {
+      if (!recording->on_frame(frame_ns)) pc::switch_off();
+    };
+  } else if (pc::options().headless) {
+    progress.start(*child);
+  }
+  const int status = pc::host_until_exit(*child, hooks);
   progress.stop();
+  if (recording) {
+    driver.stop();
+    pc::remove_far_routine();
+    pc::remove_multiplex_answer();
+    const bool whole = recording->length_reached() || status < 128;
+    if (!recording->finish(!whole, watch.quiet)) return 1;
+    return recording->length_reached() ? 0 : status;
+  }
   const bool ended_by_itself = status < 128;  // not switched off nor ended by a signal
   if (ended_by_itself) driver.fade_out(player::kEndFadeSeconds);
   driver.stop();

@@ -18,6 +18,10 @@ std::string minutes(double seconds) {
 
 }  // namespace
 
+std::string clock_text(double seconds) {
+  return minutes(seconds);
+}
+
 std::string format_progress(const ProgressState& state) {
   const double at = state.seq + state.pos / kRowsPerOrder;
   const double heard = at - state.start_order;

@@ -23,4 +23,7 @@ struct ProgressState {
 // "?:??" until a little of the song has been heard, and 0:00 once the end is reached.
 std::string format_progress(const ProgressState& state);
 
+// "1:05": a time in whole minutes and seconds.
+std::string clock_text(double seconds);
+
 }  // namespace player

@@ -9,10 +9,14 @@
 
 namespace player {
 
-bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
+std::int64_t stream_frame_at(std::int64_t elapsed_ns, int rate) {
   // Whole microseconds; split at the second so that no machine time overflows the product.
   const std::int64_t us = elapsed_ns / 1000;
-  const std::int64_t now = us / 1000000 * rate + us % 1000000 * rate / 1000000;
+  return us / 1000000 * rate + us % 1000000 * rate / 1000000;
+}
+
+bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
+  const std::int64_t now = stream_frame_at(elapsed_ns, rate);
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
   const bool caught_up = core.mix_until(now, nullptr, max_ticks);
@@ -72,13 +76,32 @@ class DeviceSink final : public StreamSink {
 
 class ClockSink final : public StreamSink {
  public:
-  ClockSink(int rate, bool mix) : rate_(rate), mix_(mix) {}
+  ClockSink(int rate, bool mix, MixedAudioTap* tap) : rate_(rate), mix_(mix || tap), tap_(tap) {}
   void begin(PlayerCore& core) override {
     start_ns_ = pc::machine_ns();
-    core.set_mixing(mix_);  // no one hears it: the song only keeps time
+    begun_ = true;
+    core.set_mixing(mix_);  // unless recorded, no one hears it: the song only keeps time
+    if (tap_ != nullptr) tap_->stream_begins(start_ns_);
   }
   bool step(PlayerCore& core) override {
-    return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
+    const std::int64_t elapsed_ns = pc::machine_ns() - start_ns_;
+    if (tap_ == nullptr) return step_on_clock(core, rate_, elapsed_ns, kTicksPerPass);
+    // As step_on_clock, keeping what is mixed and where it starts.
+    const std::int64_t now = stream_frame_at(elapsed_ns, rate_);
+    core.service();
+    core.take_flush();
+    const std::int64_t first = core.mixed_end();
+    scratch_.clear();
+    const bool caught_up = core.mix_until(now, &scratch_, kTicksPerPass);
+    core.hear_until(now);
+    if (!scratch_.empty()) tap_->mixed(first, scratch_);
+    return caught_up;
+  }
+  void catch_up(PlayerCore& core) override {
+    // While stopped, the stream last stood where its last pass was; a start would begin there.
+    // One pass: on the virtual clock that is all the way (time stands while it runs), and on a
+    // fast real clock the song may never catch up.
+    if (begun_) step(core);
   }
   std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
     if (!core.playing()) return kNever;
@@ -88,18 +111,21 @@ class ClockSink final : public StreamSink {
  private:
   int rate_;
   bool mix_;
+  MixedAudioTap* tap_;
+  std::vector<std::int16_t> scratch_;
+  bool begun_ = false;
   std::int64_t start_ns_ = 0;
 };
 
 }  // namespace
 
 StreamDriver::StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio,
-                           int rate, bool mix_without_device)
+                           int rate, bool mix_without_device, MixedAudioTap* tap)
     : core_(core), mutex_(mutex) {
   if (audio) {
     sink_ = std::make_unique<DeviceSink>(std::move(audio));
   } else {
-    sink_ = std::make_unique<ClockSink>(rate, mix_without_device);
+    sink_ = std::make_unique<ClockSink>(rate, mix_without_device, tap);
   }
 }
 
@@ -134,6 +160,10 @@ void StreamDriver::fade_out(double seconds) {
     std::lock_guard lock(mutex_);
     if (sink_->fade_heard()) return;
   }
+}
+
+void StreamDriver::catch_up() {
+  sink_->catch_up(core_);
 }
 
 void StreamDriver::run() {

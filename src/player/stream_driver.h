@@ -17,6 +17,9 @@
 
 namespace player {
 
+// The stream frame heard `elapsed_ns` after the stream began, counting whole microseconds.
+std::int64_t stream_frame_at(std::int64_t elapsed_ns, int rate);
+
 // One pass without a device: the stream runs on the clock, `elapsed_ns` after it began, and
 // the ticks whose time has come, at most `max_ticks` of them, are rendered and heard at once.
 // False when ticks whose time has come are left for the next pass.
@@ -56,25 +59,42 @@ class StreamSink {
   virtual bool begin_fade(double) { return false; }
   // Whether the fade's last sample has been heard, with the core locked.
   virtual bool fade_heard() { return true; }
+  // Brings the stream up to the machine clock now, with the core locked: before a command, so
+  // that a song started or restarted begins at the command's own moment.
+  virtual void catch_up(PlayerCore&) {}
   // The machine time of the next pass, after a pass that caught up, with the core locked (no
   // value: a pass every millisecond of wall time; kNever: only once something changes).
   virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
   static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };
 
+// Takes the song as it is mixed without a device (a recording), on the driver's thread with the
+// core locked.
+class MixedAudioTap {
+ public:
+  virtual ~MixedAudioTap() = default;
+  // The stream's frame 0 is heard at machine time `machine_ns`.
+  virtual void stream_begins(std::int64_t machine_ns) = 0;
+  // Interleaved samples, the first of them at stream frame `first_frame`; a later call never
+  // starts before this one ends (a gap is silence: the song stood still).
+  virtual void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) = 0;
+};
+
 class StreamDriver {
  public:
   // Without `audio`, the song follows the machine clock, and unless `mix_without_device` its
   // ticks are not mixed, since no one hears them. `mutex` guards `core` against the command
-  // routine, which runs on another thread.
+  // routine, which runs on another thread. A `tap` (without `audio`) is given every sample mixed.
   StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio, int rate,
-               bool mix_without_device = false);
+               bool mix_without_device = false, MixedAudioTap* tap = nullptr);
   ~StreamDriver();
   void start();
   void stop();
   // Fades the music out over `seconds` and returns once the fade's last sample has been heard
   // (at once without a device: there is nothing to hear).
   void fade_out(double seconds);
+  // Before a command, with the core locked: the stream stands where the machine clock is now.
+  void catch_up();
 
  private:
   void run();

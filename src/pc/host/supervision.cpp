@@ -21,6 +21,7 @@
 #include "process/exit_handlers.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
+#include "screen_snapshot.h"
 
 namespace pc {
 
@@ -88,23 +89,6 @@ void end_all_programs(pid_t child, std::optional<int>& child_status) {
   if (!child_status) kill(child, SIGKILL);
   for (pid_t p : others()) kill(p, SIGKILL);
   wait_until(wall_ns() + 500'000'000);
-}
-
-// A whole-frame copy is never shown half done: wait while one is being written.
-void snapshot(ScreenImage& image) {
-  auto& s = shared();
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::uint32_t before = s.frame_copy_seq.load();
-    if (before & 1u) {
-      sleep_wall_ns(20'000);
-      continue;
-    }
-    std::memcpy(image.pixels.data(), kVideoMemory.host(), image.pixels.size());
-    std::atomic_thread_fence(std::memory_order_acquire);  // the copy is read before the check
-    if (s.frame_copy_seq.load() == before) break;
-  }
-  image.dac = dac();
-  image.graphics = s.mode.load() == 0x13;
 }
 
 // The window, or no window (said once, so a show started without a display is not taken for a

@@ -189,6 +189,17 @@ void move_time() {
   }
   const std::int64_t now = next_virtual_time(c.virtual_ns.load(), views);
   c.virtual_ns.store(now);
+  // The host's retrace goes on alone: a program due at the same moment (one waiting for the
+  // display to come back on, at the frame's start) runs once the host waits again, so the
+  // frame the host takes never depends on which of them the host's CPUs run first.
+  bool host_due = false;
+  for (int i = 0; i < kMaxSeats; ++i) {
+    if (views[i].state == Seat::Waiting && views[i].until <= now && !views[i].drives) {
+      mark_running(c.seats[i]);
+      host_due = true;
+    }
+  }
+  if (host_due) return;
   for (int i = 0; i < kMaxSeats; ++i) {
     if (views[i].state == Seat::Waiting && views[i].until <= now) mark_running(c.seats[i]);
   }

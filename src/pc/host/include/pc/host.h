@@ -62,4 +62,8 @@ bool wait_for_machine(std::int64_t until, std::uint32_t seen);
 // Otherwise returns no value and does nothing.
 std::optional<int> host_program_if_asked(int argc, char** argv);
 
+// The display as a recording takes it, on the host's main thread: 320 x 200 colour indices and
+// the DAC's 256 triples of 6-bit values, never a half-copied frame; all black in a text mode.
+void grab_display(std::uint8_t* pixels, std::uint8_t* dac);
+
 }  // namespace pc
