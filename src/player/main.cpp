@@ -17,6 +17,7 @@
 #include "player_core.h"
 #include "resident.h"
 #include "show_check.h"
+#include "show_ending.h"
 #include "show_progress.h"
 #include "song.h"
 #include "stream_driver.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   app.add_option("PROGRAM", program_arg, "program to run instead of the one after /sh:");
   player::WatchOptions watch;
   player::add_watch_options(app, watch);
+  app.footer(app.get_footer() + "\n" + pc::window_keys_help());
   bool check_only = false;
   app.add_flag("--check", check_only,
                "check the pictures and the song the show will read, say what is wrong, and exit "
@@ -164,10 +166,15 @@ int main(int argc, char** argv) {
   player::ShowProgress progress(
       record, player::ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0), watch.from);
   if (pc::options().headless) progress.start(*child);
-  const int status = pc::host_until_exit(*child);
+  player::ShowEnding ending(driver, player::kEndFadeSeconds);
+  pc::HostHooks hooks;
+  hooks.song = {record, [&core] { return core.heard_speed(); },
+                [&core] { return core.heard_tempo(); }};
+  hooks.begin_ending = [&ending] { ending.begin(); };
+  hooks.ending_done = [&ending] { return ending.over(); };
+  const int status = pc::host_until_exit(*child, hooks);
   progress.stop();
-  const bool ended_by_itself = status < 128;  // not switched off nor ended by a signal
-  if (ended_by_itself) driver.fade_out(player::kEndFadeSeconds);
+  const bool ended_by_itself = ending.begun();  // not ended in the window nor by a signal
   driver.stop();
   if (ended_by_itself && !watch.quiet && isatty(STDERR_FILENO)) error_line("the show is over");
   pc::remove_far_routine();

@@ -21,6 +21,7 @@
 #include "process/exit_handlers.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
+#include "watched_window.h"
 
 namespace pc {
 
@@ -109,7 +110,10 @@ void snapshot(ScreenImage& image) {
 std::unique_ptr<Presenter> open_window() {
   std::string why = "no DISPLAY or WAYLAND_DISPLAY";
   std::unique_ptr<Presenter> window;
-  if (display_available()) window = Presenter::open("bramblix", why);
+  const Options& o = options();
+  if (display_available()) {
+    window = Presenter::open("bramblix", {o.full_screen, o.window_width, o.window_height}, why);
+  }
   if (window) return window;
   std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
   return Presenter::none();
@@ -127,8 +131,19 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   auto image = std::make_unique<ScreenImage>();
   std::optional<int> child_status;
   std::int64_t last_present_wall = 0;
+  WatchedWindow watched(child, hooks.song);
+  bool quit_in_window = false;
+  bool ending = false;
 
-  while (!child_status && !switched_off()) {
+  while (!switched_off()) {
+    if (child_status && !ending) {
+      // The child ended by itself (not by a signal): the last screen stays while the ending
+      // (the music's fade) goes on.
+      if (!hooks.begin_ending || *child_status >= 128) break;
+      hooks.begin_ending();
+      ending = true;
+    }
+    if (ending && (!hooks.ending_done || hooks.ending_done())) break;
     if (!sleep_until_machine_ns_unless_off(next_frame_start(machine_ns()))) break;
     reap(child, child_status);
     if (!presenter_tried && shared().graphics_requested.load()) {
@@ -140,11 +155,16 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     if (presenter->shows() && now - last_present_wall >= 8'000'000) {
       last_present_wall = now;
       snapshot(*image);
+      watched.before_show(*presenter, *image, now);
       presenter->show(*image);
     }
     const PresenterInput input = presenter->poll();
-    if (input.quit) switch_off();
+    if (input.quit) {
+      quit_in_window = true;
+      switch_off();
+    }
     if (input.keys_pressed > 0) shared().keys_waiting.fetch_add(input.keys_pressed);
+    watched.handle(*presenter, input);
     if (hooks.on_frame) hooks.on_frame();
   }
 
@@ -154,7 +174,9 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   stop_capture_server();
   restore_terminal_at_start();
   presenter.reset();
-  if (off) return g_stop_signal ? 128 + g_stop_signal : 130;
+  if (g_stop_signal) return 128 + g_stop_signal;
+  if (quit_in_window) return 0;  // the user ended the show
+  if (off) return 130;
   return child_status.value_or(127);
 }
 
