@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   pc::HostHooks hooks;
   hooks.song = {record, [&core] { return core.heard_speed(); },
                 [&core] { return core.heard_tempo(); }};
-  hooks.begin_ending = [&ending] { ending.begin(); };
+  hooks.begin_ending = [&ending](bool window_shown) { ending.begin(window_shown); };
   hooks.ending_done = [&ending] { return ending.over(); };
   const int status = pc::host_until_exit(*child, hooks);
   progress.stop();

@@ -77,6 +77,24 @@ class Window : public ::testing::Test {
     return window;
   }
 
+  // Polls the window for up to a second until it covers the display (`full`) or is back at its
+  // 1280 x 960; returns whether it covers the display then. Without a window manager the window
+  // is sized by the presenter itself, with one by the manager: either way it must cover it.
+  bool settle_at_size(bool full) {
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(0, &bounds);
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < 100; ++i) {
+      presenter_->poll();
+      SDL_GetWindowSize(the_window(), &width, &height);
+      const bool covers = width == bounds.w && height == bounds.h;
+      if (covers == full && (full || (width == 1280 && height == 960))) break;
+      SDL_Delay(10);
+    }
+    return width == bounds.w && height == bounds.h;
+  }
+
   std::filesystem::path directory_;
   std::filesystem::path previous_;
   std::unique_ptr<pc::Presenter> presenter_;
@@ -201,8 +219,7 @@ TEST_F(Window, KeysCountQuitAndFullScreen) {
     pc::PresenterInput input = presenter_->poll();
     EXPECT_EQ(input.keys_pressed, c.keys_pressed) << c.what;
     EXPECT_EQ(input.quit, c.quit) << c.what;
-    bool full = (SDL_GetWindowFlags(the_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    EXPECT_EQ(full, c.full_screen) << c.what;
+    EXPECT_EQ(settle_at_size(c.full_screen), c.full_screen) << c.what;
   }
 
   SDL_Event close{};

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "pc/display.h"
 #include "presenter.h"
 #include "screenshot/screenshot.h"
+#include "window_manager.h"
 
 namespace pc {
 namespace {
@@ -244,7 +246,7 @@ class SdlPresenter final : public Presenter {
         input.quit = true;
         break;
       case WindowAction::kToggleFullScreen:
-        set_full_screen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+        set_full_screen(!full_screen());
         break;
       case WindowAction::kScreenshot:
         save_screenshot();
@@ -260,10 +262,34 @@ class SdlPresenter final : public Presenter {
     }
   }
 
-  // Desktop full screen, so no video mode changes; without a window manager to resize the
-  // window, it is moved and sized to the display itself. Then drawn at the new size at once.
+  bool full_screen() const {
+    return bare_full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  // Desktop full screen, so no video mode changes, asked of the window manager; without one to
+  // honour it, the window itself is moved and sized to cover the display. Then drawn at the new
+  // size at once (and again when the window's new size arrives).
   void set_full_screen(bool full) {
-    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (full == full_screen()) return;
+    if (!full && bare_full_screen_) {
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      bare_full_screen_ = false;
+    } else if (full && !window_manager_present(window_)) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        std::fprintf(stderr, "bramblix: %s\n", sdl_error("cannot switch full screen").c_str());
+        return;
+      }
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+      bare_full_screen_ = true;
+    } else if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       std::fprintf(stderr, "bramblix: %s\n", sdl_error("cannot switch full screen").c_str());
       return;
     }
@@ -414,6 +440,8 @@ class SdlPresenter final : public Presenter {
   ScreenImage last_;
   bool image_changed_ = true;  // last_ is not yet in the textures
   std::string title_;
+  bool bare_full_screen_ = false;  // full screen by the window's own size (no window manager)
+  SDL_Rect windowed_{};            // where the window was before
 
   bool overlay_on_ = false;
   overlay::SyncSnapshot sync_;

@@ -140,7 +140,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
       // The child ended by itself (not by a signal): the last screen stays while the ending
       // (the music's fade) goes on.
       if (!hooks.begin_ending || *child_status >= 128) break;
-      hooks.begin_ending();
+      hooks.begin_ending(presenter->shows());
       ending = true;
     }
     if (ending && (!hooks.ending_done || hooks.ending_done())) break;

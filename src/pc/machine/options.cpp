@@ -38,7 +38,8 @@ void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
       ->check(CLI::PositiveNumber);
   if (windowed) {
     app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
-    app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR");
+    app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR")
+        ->type_name("DIR");
     app.add_flag("--fullscreen", options.full_screen, "Start the window in full screen");
     app.add_option_function<std::string>(
            "--window",

@@ -32,9 +32,10 @@ struct HostHooks {
   // Called once per virtual frame on the host's main thread while it presents.
   std::function<void()> on_frame;
   SongLink song;
-  // When the child has ended by itself: begin_ending is called once, and the window keeps the
-  // last screen (and takes its keys) until ending_done says the ending is over.
-  std::function<void()> begin_ending;
+  // When the child has ended by itself: begin_ending is called once (told whether a window shows
+  // the machine), and the window keeps the last screen (and takes its keys) until ending_done
+  // says the ending is over.
+  std::function<void(bool window_shown)> begin_ending;
   std::function<bool()> ending_done;
 };
 // Presents the machine (window, or none when headless) until `child` ends (and the ending is
