@@ -14,6 +14,7 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/regs.h"
+#include "pc/shared.h"
 #include "player_core.h"
 #include "resident.h"
 #include "show_check.h"
@@ -63,6 +64,7 @@ std::optional<player::VtoOptions> read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!pc::host_may_start()) return 1;  // never a player under a player
   // A program started on its own that needs a window or a capture runs under this host mode.
   if (const auto status = pc::host_program_if_asked(argc, argv)) return *status;
 
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
   pc::install_far_routine(resident.entry, [&](std::uint16_t command) {
     std::lock_guard lock(core_mutex);
     core.command(command);
+    // A start or restart: the stream, waiting for a song that stood still, goes on.
+    if (command == 0 || command == 3) pc::announce_change();
   });
   driver.start();
 

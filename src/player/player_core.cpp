@@ -75,6 +75,7 @@ void PlayerCore::publish(const PendingTick& tick) {
     }
   }
   pc::shared_fetch_add32(&record_->tickCounter, 1);
+  ++published_;
   heard_speed_.store(tick.speed, std::memory_order_relaxed);
   heard_tempo_.store(tick.tempo, std::memory_order_relaxed);
   if (on_publish) on_publish(tick.start);

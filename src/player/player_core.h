@@ -42,6 +42,8 @@ class PlayerCore {
   void hear_until(std::int64_t heard);
 
   bool playing() const { return playing_; }
+  // How many ticks have been published so far (the stream tells the machine after each).
+  std::uint64_t ticks_published() const { return published_; }
   std::int64_t mixed_end() const { return mixed_end_; }
   // True once after a restart or a jump: audio rendered ahead is stale and should be dropped.
   bool take_flush();
@@ -73,6 +75,7 @@ class PlayerCore {
   int applied_volume_ = -1;
   std::int64_t mixed_end_ = 0;
   std::int64_t last_heard_ = 0;
+  std::uint64_t published_ = 0;
   std::deque<PendingTick> pending_;
   std::atomic<int> heard_speed_{0};
   std::atomic<int> heard_tempo_{0};

@@ -3,17 +3,27 @@
 #include <chrono>
 #include <optional>
 
+#include "pc/host.h"
+#include "pc/shared.h"
 #include "pc/time.h"
 
 namespace player {
 
 bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns, int max_ticks) {
-  const std::int64_t now = elapsed_ns / 1000 * rate / 1000000;
+  // Whole microseconds; split at the second so that no machine time overflows the product.
+  const std::int64_t us = elapsed_ns / 1000;
+  const std::int64_t now = us / 1000000 * rate + us % 1000000 * rate / 1000000;
   core.service();
   core.take_flush();  // nothing is rendered ahead of the clock
   const bool caught_up = core.mix_until(now, nullptr, max_ticks);
   core.hear_until(now);
   return caught_up;
+}
+
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate) {
+  // step_on_clock counts whole microseconds: the first one at which `sample` has begun.
+  const std::int64_t us = (sample * 1000000 + rate - 1) / rate;
+  return us * 1000;
 }
 
 void mix_ahead(PlayerCore& core, std::int64_t until, std::vector<std::int16_t>& scratch,
@@ -70,6 +80,10 @@ class ClockSink final : public StreamSink {
   bool step(PlayerCore& core) override {
     return step_on_clock(core, rate_, pc::machine_ns() - start_ns_, kTicksPerPass);
   }
+  std::optional<std::int64_t> next_step_ns(const PlayerCore& core) const override {
+    if (!core.playing()) return kNever;
+    return start_ns_ + clock_ns_of_sample(core.mixed_end(), rate_);
+  }
 
  private:
   int rate_;
@@ -94,11 +108,13 @@ StreamDriver::~StreamDriver() {
 }
 
 void StreamDriver::start() {
+  seat_ = pc::reserve_clock_seat();
   thread_ = std::thread([this] { run(); });
 }
 
 void StreamDriver::stop() {
   stopping_ = true;
+  pc::announce_change();  // a stream waiting for the next tick looks at once
   if (thread_.joinable()) thread_.join();
 }
 
@@ -122,24 +138,36 @@ void StreamDriver::fade_out(double seconds) {
 
 void StreamDriver::run() {
   using namespace std::chrono_literals;
+  pc::take_clock_seat(seat_);
   {
     std::lock_guard lock(mutex_);
     sink_->begin(core_);
   }
   while (!stopping_) {
+    const std::uint32_t seen = pc::machine_change();
     bool behind = false;
+    bool published = false;
+    std::optional<std::int64_t> next;
     {
       std::lock_guard lock(mutex_);
+      const std::uint64_t before = core_.ticks_published();
       behind = !sink_->step(core_);
+      published = core_.ticks_published() != before;
+      next = sink_->next_step_ns(core_);
     }
-    // Often enough that a tick is published within a couple of milliseconds of being heard;
-    // at once while the song is behind the clock.
+    // Every waiting loop of the machine looks at the record again.
+    if (published) pc::announce_change();
     if (behind) {
+      // At once while the song is behind the clock.
       std::this_thread::yield();
-    } else {
+    } else if (!next) {
+      // Often enough that a tick is published within a couple of milliseconds of being heard.
       std::this_thread::sleep_for(1ms);
+    } else if (!pc::wait_for_machine(*next, seen)) {
+      break;  // switched off
     }
   }
+  pc::leave_clock_seat();
 }
 
 }  // namespace player

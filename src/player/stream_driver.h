@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,10 @@ namespace player {
 // False when ticks whose time has come are left for the next pass.
 bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns,
                    int max_ticks = std::numeric_limits<int>::max());
+
+// The time since the stream began at which `sample` is heard on the clock: the first elapsed
+// time at which step_on_clock reaches it.
+std::int64_t clock_ns_of_sample(std::int64_t sample, int rate);
 
 // Ticks one pass of the driver renders at most, so that the lock is soon free again however far
 // the song is behind the clock.
@@ -51,6 +56,10 @@ class StreamSink {
   virtual bool begin_fade(double) { return false; }
   // Whether the fade's last sample has been heard, with the core locked.
   virtual bool fade_heard() { return true; }
+  // The machine time of the next pass, after a pass that caught up, with the core locked (no
+  // value: a pass every millisecond of wall time; kNever: only once something changes).
+  virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
+  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };
 
 class StreamDriver {
@@ -74,6 +83,7 @@ class StreamDriver {
   std::mutex& mutex_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
+  int seat_ = -1;  // on the machine's virtual clock
   std::thread thread_;
 };
 

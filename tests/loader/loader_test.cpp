@@ -54,7 +54,25 @@ enum class Before {
   kEarlierLowerCase,  // an earlier "bramblix.vto"
   kDirectory,         // "BRAMBLIX.VTO" is a directory: the create fails
   kNoFileSpace,       // an earlier "BRAMBLIX.VTO" and a file-size limit of 0: the write fails
+  // File-size limits from the start (the machine's memory must not count against them):
+  kSmallFileLimit,     // 1 KiB, room for the file
+  kTooSmallFileLimit,  // an earlier "BRAMBLIX.VTO" and 64 bytes: the write fails
+  kNoFileSpaceAtAll,   // an earlier "BRAMBLIX.VTO" and 0 bytes: the write fails
 };
+
+// The file-size limit the loader starts under.
+rlim_t LimitAtStart(Before before) {
+  switch (before) {
+    case Before::kSmallFileLimit:
+      return 1024;
+    case Before::kTooSmallFileLimit:
+      return 64;
+    case Before::kNoFileSpaceAtAll:
+      return 0;
+    default:
+      return RLIM_INFINITY;
+  }
+}
 
 struct Case {
   const char* name;
@@ -94,7 +112,8 @@ std::set<std::string> Entries(const fs::path& dir) {
 // Starts the loader in `dir` with `input` on a pipe and collects what it writes. With
 // `no_file_space`, the loader's file-size limit drops to 0 once it shows its menu, and only
 // then do the answers arrive: the machine the loader boots is itself sized as a file.
-Outcome StartLoader(const fs::path& dir, const std::string& input, bool no_file_space) {
+Outcome StartLoader(const fs::path& dir, const std::string& input, bool no_file_space,
+                    rlim_t limit_at_start) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const std::string dir_name = dir.string();
@@ -106,6 +125,8 @@ Outcome StartLoader(const fs::path& dir, const std::string& input, bool no_file_
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (chdir(dir_name.c_str()) != 0) _exit(126);
+    const rlimit limit{limit_at_start, limit_at_start};
+    if (limit_at_start != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     execl(kLoader.c_str(), "loader.exe", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -174,10 +195,13 @@ TEST_P(LoaderRun, WritesTheOptionsFile) {
   const std::string name = c.before == Before::kEarlierLowerCase ? "bramblix.vto" : "BRAMBLIX.VTO";
   switch (c.before) {
     case Before::kNothing:
+    case Before::kSmallFileLimit:
       break;
     case Before::kEarlier:
     case Before::kEarlierLowerCase:
     case Before::kNoFileSpace:
+    case Before::kTooSmallFileLimit:
+    case Before::kNoFileSpaceAtAll:
       WriteFile(dir_ / name, kEarlier);
       break;
     case Before::kDirectory:
@@ -185,7 +209,8 @@ TEST_P(LoaderRun, WritesTheOptionsFile) {
       break;
   }
 
-  const Outcome run = StartLoader(dir_, c.input, c.before == Before::kNoFileSpace);
+  const Outcome run =
+      StartLoader(dir_, c.input, c.before == Before::kNoFileSpace, LimitAtStart(c.before));
 
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_NE(run.out.find(kMenu), std::string::npos) << run.out;
@@ -248,6 +273,12 @@ const Case kCases[] = {
      "Runtime error 5: file access denied"},
     {"WriteFailsAtFileSizeLimit", "1\n4\n5\n1\n", Before::kNoFileSpace, 101, kEarlier, true,
      "Runtime error 101: disk write error"},
+    {"WorksUnderASmallFileSizeLimit", "1\n4\n5\n1\n", Before::kSmallFileLimit, 0,
+     std::string(kGusExample), true},
+    {"WriteFailsUnderAFileSizeLimitBelowTheFile", "1\n4\n5\n1\n", Before::kTooSmallFileLimit, 101,
+     kEarlier, true, "Runtime error 101: disk write error"},
+    {"WriteFailsUnderAFileSizeLimitOfNothing", "1\n4\n5\n1\n", Before::kNoFileSpaceAtAll, 101,
+     kEarlier, true, "Runtime error 101: disk write error"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderRun, testing::ValuesIn(kCases),

@@ -95,5 +95,17 @@ int main(int argc, char** argv) {
     return 6;
   }
   if (me == "exit5") return 5;
+  if (me == "fds") {
+    // Where its standard descriptors lead, and the machine's descriptor it hands on.
+    std::ofstream out("fds.txt");
+    for (int fd = 0; fd < 3; ++fd) {
+      std::error_code ec;
+      const auto target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+      out << (ec ? std::string("closed") : target.string()) << "\n";
+    }
+    const char* machine_fd = std::getenv("BRAMBLIX_MACHINE_FD");
+    out << (machine_fd ? machine_fd : "none") << "\n";
+    return 0;
+  }
   return 0;
 }

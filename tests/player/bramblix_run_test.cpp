@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_mod.h"
 
@@ -36,11 +38,13 @@ class BramblixRun : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
   }
-  // Runs bramblix in the directory; returns its exit status and keeps its standard error.
-  int run(const std::string& args = "", const std::string& machine = "--headless --speed 20") {
+  // Runs bramblix in the directory; returns its exit status and keeps its standard error. The
+  // whole process group is killed after 30 s, however many players it holds.
+  int run(const std::string& args = "", const std::string& machine = "--headless --speed 20",
+          const std::string& input = "</dev/null") {
     const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u " +
-                                "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER + "' " + machine + " " +
-                                args + " 2>stderr.txt </dev/null";
+                                "BRAMBLIX_MACHINE_FD timeout -s KILL 30 '" + BRAMBLIX_PLAYER +
+                                "' " + machine + " " + args + " 2>stderr.txt " + input;
     const int raw = std::system(command.c_str());
     std::ifstream in(dir_ / "stderr.txt");
     std::stringstream text;
@@ -133,6 +137,34 @@ TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) 
   EXPECT_EQ(stderr_.find('\r'), std::string::npos) << stderr_;
   ASSERT_EQ(run("--quiet"), 42) << stderr_;
   EXPECT_EQ(stderr_, "");
+}
+
+// A program named bramblix after /sh: would be a player under the player, which would start
+// another, and so on: the second one refuses in one line, and the show ends.
+TEST_F(BramblixRun, APlayerRefusesToRunUnderAPlayer) {
+  fs::create_symlink(BRAMBLIX_PLAYER, dir_ / "bramblix");
+  write("BRAMBLIX.VTO", std::string("/v:64\r\n  SONG.MOD  /sh:bramblix\r\n"));
+  EXPECT_EQ(run(), 1) << stderr_;
+  EXPECT_NE(stderr_.find("under"), std::string::npos) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+}
+
+// The player started with a standard descriptor closed: its program finds it on /dev/null, not
+// on the machine's memory.
+TEST_F(BramblixRun, ClosedStandardDescriptorsReachTheProgramAsDevNull) {
+  fs::copy_file(PC_PROBE, dir_ / "fds.exe");
+  write("BRAMBLIX.VTO", kGoodVto);
+  for (const auto& [redirection, fd] :
+       {std::pair{std::string("<&-"), 0}, std::pair{std::string(">&-"), 1}}) {
+    SCOPED_TRACE(redirection);
+    EXPECT_EQ(run("FDS.EXE", "--headless --speed 20", redirection), 0) << stderr_;
+    std::ifstream in(dir_ / "fds.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[static_cast<std::size_t>(fd)], "/dev/null");
+    EXPECT_GE(std::stoi(lines[3]), 3);
+  }
 }
 
 }  // namespace

@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
   const int frames_per_step = std::atoi(argv[3]);
   int frames = 0;
   pc::HostHooks hooks;
-  hooks.on_frame = [&] {
+  hooks.on_frame = [&](std::int64_t) {
     const std::uint8_t seq = pc::shared_load8(&record->seq);
     if (!playing.load() || seq >= 30 || ++frames < frames_per_step) return;
     frames = 0;
     Log("seq " + std::to_string(seq + 1));
     pc::shared_store8(&record->seq, static_cast<std::uint8_t>(seq + 1));
+    pc::announce_change();
   };
 
   const auto child = pc::spawn_program(argv[4]);

@@ -63,19 +63,19 @@ class ShowRun : public ::testing::TestWithParam<bool> {
     fs::remove_all(dir_);
   }
 
-  int run_show() {
+  int run_show(const std::string& speed = "20", const std::string& capture = "capture") {
     const std::string command = "cd '" + (dir_ / "show").string() +
                                 "' && env -u DISPLAY -u BRAMBLIX_MACHINE_FD ./bramblix --headless "
-                                "--speed 20 --capture '" +
-                                (dir_ / "capture").string() + "' >'" + (dir_ / "out.txt").string() +
-                                "' 2>&1 </dev/null";
+                                "--speed " +
+                                speed + " --capture '" + (dir_ / capture).string() + "' >'" +
+                                (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  std::vector<std::string> captures() {
+  std::vector<std::string> captures(const std::string& capture = "capture") {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_ / "capture")) {
+    for (const auto& e : fs::directory_iterator(dir_ / capture)) {
       names.push_back(e.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -207,6 +207,30 @@ TEST_P(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
   const Screen black = read(*vespin_leave);
   EXPECT_EQ(black.pixels, decltype(black.pixels){});
   EXPECT_EQ(black.palette, decltype(black.palette){});
+}
+
+std::string bytes_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// On the virtual clock the show is a function of its input alone: two runs capture the same
+// events, the same number of torus frames (one a retrace over the part's length) and the same
+// pictures, byte for byte.
+TEST_P(ShowRun, OnTheVirtualClockEveryRunCapturesTheSame) {
+  ASSERT_EQ(run_show("max", "first"), 0) << output();
+  ASSERT_EQ(run_show("max", "second"), 0) << output();
+  const std::vector<std::string> names = captures("first");
+  ASSERT_EQ(names, captures("second"));
+  const auto torus_frames = std::count_if(names.begin(), names.end(), [](const std::string& n) {
+    return n.ends_with("-orbika-copy.png");
+  });
+  // Positions 11 to 13 of the song: 2 orders of 64 rows of 6 ticks at 125 BPM, 15.36 s, and
+  // 70.086 frames a second.
+  EXPECT_NEAR(torus_frames, 1076, 3);
+  for (const std::string& name : names) {
+    ASSERT_EQ(bytes_of(dir_ / "first" / name), bytes_of(dir_ / "second" / name)) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Show, ShowRun, ::testing::Values(true, false),

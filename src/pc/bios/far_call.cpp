@@ -34,7 +34,8 @@ void serve_mailbox() {
   while (!g_mailbox.stop.load()) {
     const std::uint32_t request = s.mailbox_request.load();
     if (request == served) {
-      detail::futex_wait(s.mailbox_request, request, 50'000'000);
+      // Woken by each call and by stop_server; the timeout is only a safety net.
+      detail::futex_wait(s.mailbox_request, request, 1'000'000'000);
       continue;
     }
     g_mailbox.routine(s.mailbox_word.load());

@@ -9,8 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "dos/child_process.h"
+#include "machine/clock.h"
+#include "machine/machine_object.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
 
@@ -30,18 +35,43 @@ std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {
     return std::nullopt;
   }
   char* argv[] = {arg0.data(), nullptr};
+  // This process's environment, and its pid for the child alone (see kParentVariable). The
+  // child also counts as running on the virtual clock from now on, not only once it has joined,
+  // so time cannot move while it starts; it finds its seat in the environment.
+  const int seat = detail::reserve_seat();
+  const std::string prefix = std::string(detail::kParentVariable) + "=";
+  const std::string seat_prefix = std::string(detail::kClockSeatVariable) + "=";
+  std::string parent = prefix + std::to_string(getpid());
+  std::string seat_entry = seat_prefix + std::to_string(seat);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0 &&
+        std::strncmp(*e, seat_prefix.c_str(), seat_prefix.size()) != 0) {
+      env.push_back(*e);
+    }
+  }
+  env.push_back(parent.data());
+  if (seat >= 0) env.push_back(seat_entry.data());
+  env.push_back(nullptr);
   std::fflush(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+    detail::release_seat(seat);
+    return std::nullopt;
+  }
+  detail::name_seat(seat, pid);
   return pid;
 }
 
 int wait_for(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
+  detail::begin_waiting_for_child();
+  pid_t got;
+  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  detail::end_waiting_for_child();
   detail::forget_process(pid);
+  if (got < 0) return 127;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 127;

@@ -16,8 +16,14 @@ unsigned satisfied_by(std::uint8_t v) {
          ((v & kStatusVerticalRetrace) ? kWhenRetrace : kWhenNoRetrace);
 }
 
+// Conversions between wall and machine time held inside 0 .. 2^60, whatever the speed.
+std::int64_t saturated(double v) {
+  if (!(v > 0)) return 0;
+  return v >= 0x1p60 ? std::int64_t{1} << 60 : static_cast<std::int64_t>(v);
+}
+
 std::int64_t scaled(std::int64_t ns, double speed) {
-  return static_cast<std::int64_t>(static_cast<double>(ns) * speed);
+  return saturated(static_cast<double>(ns) * speed);
 }
 
 // Reached: the read may be the first of the next wait, which may want that very state: it
@@ -34,7 +40,7 @@ std::int64_t answer_at_once(const InputStatusPoll& poll, std::int64_t wall, std:
 std::int64_t wait_for_change(const InputStatusPoll& poll, PollClock& clock, std::int64_t now,
                              std::int64_t from, double speed, bool& reached) {
   const std::int64_t target = earliest_status(from, poll.possible);
-  const auto wall_wait = static_cast<std::int64_t>(static_cast<double>(target - now) / speed);
+  const std::int64_t wall_wait = saturated(static_cast<double>(target - now) / speed);
   std::int64_t sample_at = -1;
   if (target <= now) {
     sample_at = target;
@@ -43,8 +49,7 @@ std::int64_t wait_for_change(const InputStatusPoll& poll, PollClock& clock, std:
     // weakest: that sleep stays within a millisecond of machine time, whatever the speed.
     const std::int64_t longest =
         poll.state == PollState::Answered
-            ? std::min(kMaxPollSleepNs,
-                       static_cast<std::int64_t>(static_cast<double>(kMaxPollSleepNs) / speed))
+            ? std::min(kMaxPollSleepNs, saturated(static_cast<double>(kMaxPollSleepNs) / speed))
             : kMaxPollSleepNs;
     clock.sleep_wall_ns(std::min(wall_wait, longest));
     // The state a tight loop waits for is never missed, however late the host wakes us: the

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "machine/process_state.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 
 namespace pc {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint32_t kSegmentBytes = 0x10000;
 
 [[noreturn]] void out_of_segment(const char* which) {
-  std::fprintf(stderr, "bramblix: the program's %s segment is full\n", which);
+  std::fprintf(stderr, "%s: the program's %s segment is full\n", program_name().c_str(), which);
   std::abort();
 }
 }  // namespace

@@ -29,13 +29,23 @@ namespace pc {
 
 namespace {
 
-// The machine clock as the 3DAh poll sees it.
+// The machine clock as the 3DAh poll sees it. On the virtual clock, no wall time passes for the
+// program at all: the poll's own idea of wall time is machine time, and its sleeps are waits on
+// the machine clock, so its answers depend on machine time alone.
 class MachinePollClock final : public detail::PollClock {
  public:
-  std::int64_t wall_ns() override { return detail::wall_ns(); }
+  std::int64_t wall_ns() override {
+    return detail::virtual_time() ? pc::machine_ns() : detail::wall_ns();
+  }
   std::int64_t machine_ns() override { return pc::machine_ns(); }
   double speed() override { return machine_speed(); }
-  void sleep_wall_ns(std::int64_t ns) override { detail::sleep_wall_ns(ns); }
+  void sleep_wall_ns(std::int64_t ns) override {
+    if (detail::virtual_time()) {
+      sleep_until_machine_ns(pc::machine_ns() + ns);
+    } else {
+      detail::sleep_wall_ns(ns);
+    }
+  }
 };
 
 void write_dac_data(std::uint8_t value) {

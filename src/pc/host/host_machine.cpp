@@ -11,8 +11,8 @@ namespace pc {
 void create_machine(const Options& opts, const std::string& name) {
   // Without a display the host simply opens no window; `headless` keeps the user's choice,
   // which also decides whether the player opens an audio device.
+  detail::machine().program_name = name;  // its failure lines name it
   detail::create_shared(opts);
-  detail::machine().program_name = name;
   detail::publish_machine();
   detail::register_process();
   detail::install_exit_handlers();

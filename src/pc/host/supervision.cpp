@@ -29,10 +29,15 @@ using namespace detail;
 
 namespace {
 
+// How often (wall time) the host looks at a machine it does not present.
+constexpr std::int64_t kQuietHostNs = 50'000'000;
+// How often (wall time) the host looks at the window while the machine is paused.
+constexpr std::int64_t kPausedLookNs = 10'000'000;
+
 volatile sig_atomic_t g_stop_signal = 0;
 void on_host_signal(int sig) {
   g_stop_signal = sig;
-  shared().switched_off.store(1);
+  switch_off();
 }
 
 bool alive(pid_t pid) {
@@ -144,8 +149,23 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
       ending = true;
     }
     if (ending && (!hooks.ending_done || hooks.ending_done())) break;
-    if (!sleep_until_machine_ns_unless_off(next_frame_start(machine_ns()))) break;
+    // The host follows the clock at each frame start without moving it: on the virtual clock a
+    // machine whose programs all wait for an event nobody can cause stands still. It looks for
+    // ended children now and then meanwhile.
+    // With nothing to present and no one to tell, a frame now and then is enough to reap.
+    const bool every_frame = presenter->shows() || !presenter_tried || hooks.on_frame;
+    const std::int64_t frame = next_frame_start(
+        every_frame ? machine_ns() : machine_ns() + scale_ns(kQuietHostNs, machine_speed()));
+    WaitEnd end = WaitEnd::TimedOut;
+    if (machine_paused()) {
+      // The paused clock reaches no frame: the window still takes its keys (to resume).
+      sleep_wall_ns(kPausedLookNs);
+    } else {
+      end = machine().clock->wait({.until = frame, .drives = false});
+      if (end == WaitEnd::Off) break;
+    }
     reap(child, child_status);
+    if (end != WaitEnd::Reached && !machine_paused()) continue;
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
       presenter = open_window();
@@ -163,11 +183,15 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
       quit_in_window = true;
       switch_off();
     }
-    if (input.keys_pressed > 0) shared().keys_waiting.fetch_add(input.keys_pressed);
+    if (input.keys_pressed > 0) {
+      shared().keys_waiting.fetch_add(input.keys_pressed);
+      announce_change();
+    }
     watched.handle(*presenter, input);
-    if (hooks.on_frame) hooks.on_frame();
+    if (hooks.on_frame && end == WaitEnd::Reached) hooks.on_frame(frame);
   }
 
+  if (machine_paused()) resume_machine();  // every program's waits end at the switch-off
   const bool off = switched_off();
   switch_off();  // a program starting just now leaves at once instead of outliving the host
   end_all_programs(child, child_status);

@@ -12,6 +12,9 @@ constexpr std::int64_t kTitleEveryNs = 250'000'000;
 constexpr std::int64_t kSyncEveryNs = 33'000'000;  // the panel at about 30 a second
 }  // namespace
 
+WatchedWindow::WatchedWindow(pid_t child, const SongLink& song)
+    : child_(child), song_(song), started_wall_ns_(detail::wall_ns()) {}
+
 void WatchedWindow::before_show(Presenter& presenter, const ScreenImage& image,
                                 std::int64_t wall_now) {
   const bool title_due = last_title_ns_ < 0 || wall_now - last_title_ns_ >= kTitleEveryNs;
@@ -41,15 +44,20 @@ void WatchedWindow::before_show(Presenter& presenter, const ScreenImage& image,
   snapshot.copies_per_second = copies;
   snapshot.dac = image.dac;
   snapshot.machine_ns = machine;
-  snapshot.wall_ns = detail::wall_ns() - detail::shared().clock_origin_ns;
+  snapshot.wall_ns = detail::wall_ns() - started_wall_ns_;
   presenter.show_sync(snapshot);
 }
 
 void WatchedWindow::handle(Presenter& presenter, const PresenterInput& input) {
   for (const WindowAction action : input.host_actions) {
     if (action == WindowAction::kTogglePause) {
-      // Space and P are the pause keys: taken from the programs' keyboard, and left to the
-      // machine clock's pause, which would stop the clock here and call presenter.set_paused.
+      // The machine clock, and with it the music and every program's waits, stand still.
+      if (machine_paused()) {
+        resume_machine();
+      } else {
+        pause_machine();
+      }
+      presenter.set_paused(machine_paused());
       continue;
     }
     if (song_.record == nullptr) continue;  // a program on its own has no song to steer

@@ -16,7 +16,8 @@ namespace pc {
 class WatchedWindow {
  public:
   // `child` is the machine's first program; `song` may have no record (a program on its own).
-  WatchedWindow(pid_t child, const SongLink& song) : child_(child), song_(song) {}
+  // Made when the machine starts: the overlay's wall clock counts from then.
+  WatchedWindow(pid_t child, const SongLink& song);
 
   // Before the image is shown: the title a few times a second, and the overlay's values while
   // it is on (the image gives its DAC).
@@ -27,6 +28,7 @@ class WatchedWindow {
  private:
   pid_t child_;
   SongLink song_;
+  std::int64_t started_wall_ns_;
   std::int64_t last_title_ns_ = -1;
   std::int64_t last_sync_ns_ = -1;
   std::string program_;

@@ -88,7 +88,7 @@ const char* const kWindowKeysHelp =
     "  + / -            master volume up / down by 10 %\n"
     "  M                mute and unmute\n"
     "  Right / Left     the song one order forward / back (also PageDown / PageUp)\n"
-    "  Space, P         kept for pausing the show\n"
+    "  Space, P         pause and resume (the clock, the music and the programs)\n"
     "  Esc              end the show\n"
     "  any other key    goes to the running program\n";
 

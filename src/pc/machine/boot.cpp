@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "pc/memory.h"
 #include "process/exit_handlers.h"
 #include "process/process_table.h"
+#include "process/standard_descriptors.h"
 
 namespace pc {
 namespace detail {
@@ -43,11 +45,27 @@ void apply_heap_setting(std::uint32_t requested) {
   set_heap_size(bytes);
 }
 
+// The pid the spawning process left for this program; 0 when started otherwise.
+pid_t take_parent_pid() {
+  const char* text = std::getenv(kParentVariable);
+  pid_t pid = 0;
+  if (text) {
+    const char* end = text + std::strlen(text);
+    const auto [rest, error] = std::from_chars(text, end, pid);
+    if (error != std::errc{} || rest != end || pid <= 0) pid = 0;
+  }
+  unsetenv(kParentVariable);  // for this process alone, not for what it starts by other means
+  return pid;
+}
+
 void join_parents_machine(const char* fd_text) {
   // A child of the machine: its own command line is not read.
-  attach_shared(std::atoi(fd_text));
+  attach_shared(fd_text);
   register_process();
   prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // The signal only comes if the parent dies from now on: one that died before is seen as a
+  // change of parent, here and at every wait afterwards (switched_off).
+  machine().parent = take_parent_pid();
   install_exit_handlers();
   // Registered first, then checked: a switch-off either finds this program in the table or is
   // seen here.
@@ -92,6 +110,7 @@ bool display_available() {
 using namespace detail;
 
 void boot(int argc, char** argv, const ProgramSetup& setup) {
+  open_standard_descriptors();
   machine().program_name = lower_program_name(argc > 0 ? argv[0] : nullptr);
   apply_heap_setting(setup.heap_bytes);
 
@@ -112,7 +131,7 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
   const bool captures = !setup.text_only && !opts.capture_dir.empty();
   if (shows_window || captures) hand_over_to_host(argc, argv);
   // Alone: a private machine that nobody presents.
-  create_shared(opts);
+  create_shared(opts, Sharing::kPrivateIfNeedBe);
   publish_machine();
   register_process();
   install_exit_handlers();

@@ -11,6 +11,7 @@
 #include "machine/machine_object.h"
 #include "machine/pid_lock.h"
 #include "pc/display.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 
 namespace pc::detail {
@@ -29,7 +30,7 @@ void hand_to_host(CaptureSlot& slot, const char* event) {
   futex_wake_all(slot.request);
   for (;;) {
     const std::uint32_t taken = slot.taken.load();
-    if (taken == request || shared().switched_off.load() || !slot.served.load()) break;
+    if (taken == request || switched_off() || !slot.served.load()) break;
     futex_wait(slot.taken, taken, 20'000'000);
   }
   unlock(slot.lock);

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "pc/shared.h"
+#include "machine/clock.h"
 
 namespace pc::detail {
 
@@ -17,13 +17,16 @@ void lock_as_this_process(std::atomic<std::uint32_t>& lock) {
         lock.compare_exchange_strong(holder, me)) {
       return;
     }
+    // The holder is running (it holds the lock only for a moment): this wait is no wait on the
+    // machine clock, only for the holder's unlock.
+    if (holder != 0) futex_wait(lock, holder, 1'000'000);
     holder = 0;
-    idle();
   }
 }
 
 void unlock(std::atomic<std::uint32_t>& lock) {
   lock.store(0);
+  futex_wake_all(lock);
 }
 
 }  // namespace pc::detail

@@ -14,7 +14,7 @@
 namespace pc::detail {
 
 inline constexpr std::uint32_t kMachineMagic = 0x4252414D;  // "MARB"
-inline constexpr std::uint32_t kMachineVersion = 2;
+inline constexpr std::uint32_t kMachineVersion = 3;
 inline constexpr int kMaxProcesses = 32;
 
 // Layout of the memory object.
@@ -34,6 +34,37 @@ struct CaptureSlot {
   std::uint8_t dac[768];
 };
 
+// One thread of the machine that takes part in its virtual clock: a program, the player's stream
+// or the host loop.
+enum class Seat : std::uint32_t { Free = 0, Running = 1, Waiting = 2 };
+struct ClockSeat {
+  std::atomic<Seat> state;               // futex: a waiting thread sleeps on it until it is Running
+  std::atomic<pid_t> pid;                // the program's pid; -1 while a spawned child starts up
+  std::atomic<std::int64_t> until;       // waiting: the machine time it goes on at (max: none)
+  std::atomic<std::uint32_t> on_change;  // waiting: a change of the machine wakes it too
+  std::atomic<std::uint32_t> drives;     // its deadline moves time (the host's only follows it)
+};
+inline constexpr int kMaxSeats = kMaxProcesses + 8;
+
+// The machine clock's shared state (see clock.cpp).
+struct ClockState {
+  std::atomic<std::uint32_t> virtual_time;  // fixed at creation: time jumps, wall time unused
+  // Real mode: machine time is (wall - origin) * speed, or (paused_at - origin) * speed while
+  // paused; `seq` is odd while the host changes them.
+  std::atomic<std::uint32_t> seq;
+  std::atomic<std::int64_t> origin_ns;
+  std::atomic<std::int64_t> paused_at_ns;  // wall time of the pause, 0 while running
+  std::atomic<std::uint32_t> paused;
+  std::atomic<std::uint32_t> epoch;   // futex: bumped at a pause, a resume and a switch-off
+  std::atomic<std::uint32_t> change;  // futex: bumped at every event a waiting loop may want
+  // Virtual mode, all under `lock` (the tid of its holder): the time, the seats, and how many
+  // seats are Running.
+  std::atomic<std::uint32_t> lock;
+  std::atomic<std::int64_t> virtual_ns;
+  std::atomic<std::int32_t> running;
+  ClockSeat seats[kMaxSeats];
+};
+
 struct SharedMachine {
   // Checked by every program that joins: a program built against another layout of this
   // block (a stale build in the show directory) refuses to run instead of misreading it.
@@ -46,7 +77,7 @@ struct SharedMachine {
   bool headless;
   bool unpaced;
   bool verbose;
-  std::int64_t clock_origin_ns;  // CLOCK_MONOTONIC when the machine started
+  ClockState clock;
 
   // The terminal on standard input as it was when the machine started: what every program, and
   // at the end the host, puts back, whichever of them ends last.
@@ -85,5 +116,9 @@ struct SharedMachine {
   std::atomic<std::uint32_t> mailbox_done;     // futex: set to the request served
   std::atomic<std::uint16_t> mailbox_word;
 };
+
+// The whole memory object: video memory, the resident area and the state block, in pages.
+inline constexpr std::size_t kMachineObjectBytes =
+    kStateOffset + ((sizeof(SharedMachine) + 4095) & ~std::size_t{4095});
 
 }  // namespace pc::detail

@@ -14,8 +14,11 @@ namespace pc {
 
 // Options every program of the machine accepts, handed on to children through the environment.
 struct Options {
-  bool headless = false;    // no window, no audio device
-  double speed = 1.0;       // the machine clock runs this many times faster than the wall clock
+  bool headless = false;  // no window, no audio device
+  double speed = 1.0;     // the machine clock runs this many times faster than the wall clock
+  // --speed max: the virtual clock, time jumps whenever every thread of the machine waits (the
+  // same frames and ticks on every run, as fast as the host can); implies headless.
+  bool virtual_clock = false;
   bool unpaced = false;     // whole-frame copies do not wait for the vertical retrace
   std::string capture_dir;  // write a PNG at each screen event into this directory
   bool verbose = false;

@@ -48,8 +48,12 @@ inline std::uint32_t shared_fetch_add32(void* p, std::uint32_t v) {
   return old;
 }
 
-// Gives the CPU back to the host for a moment (at most a fraction of a millisecond). Called on
-// every pass of a loop that waits for another process to change a shared field.
+// Gives the CPU back to the host until something in the machine changes. Called on every pass of
+// a loop that waits for another process to change a shared field; the loop looks again within a
+// millisecond of the change.
 void idle();
+// Tells every waiting loop of the machine that a shared field changed (the player after each
+// tick it publishes).
+void announce_change();
 
 }  // namespace pc

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# CPU share of the whole machine (the player and every program under it) while RUNDALE holds its
+# first picture, headless, over a stretch of wall time: utime + stime of each process from
+# /proc/PID/stat (sampled at the kernel's clock ticks, so coarse for threads that wake on timers),
+# and the exact run time of each thread from /proc/PID/task/TID/schedstat.
+#
+#   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS]     (default build/show, 10)
+set -euo pipefail
+show=${1:-build/show}
+seconds=${2:-10}
+# The show without the sibling parts, so that RUNDALE's first picture is what runs.
+bare=$(mktemp -d)
+for f in "$(realpath "$show")"/*; do
+  case "${f##*/}" in
+    astrell.exe | nimbro.exe | quellan.exe | caldur.exe | BRAMBLIX.VTO) ;;
+    *) ln -s "$f" "$bare/" ;;
+  esac
+done
+cd "$bare"
+./bramblix --headless >/dev/null 2>&1 &
+host=$!
+trap 'kill $host 2>/dev/null || true; rm -rf "$bare"' EXIT
+
+# Clock ticks used so far by the host and all its descendants (threads included), and their run
+# time in ns.
+ticks() {
+  local total=0 run=0 pids=("$host") i=0
+  while ((i < ${#pids[@]})); do
+    local p=${pids[i]}
+    ((i += 1))
+    [[ -r /proc/$p/stat ]] || continue
+    local stat
+    stat=$(</proc/$p/stat) || continue
+    stat=${stat##*) }
+    read -r -a f <<<"$stat"
+    total=$((total + f[11] + f[12]))
+    for t in /proc/$p/task/*/schedstat; do
+      local ran
+      read -r ran _ <"$t" 2>/dev/null || continue
+      run=$((run + ran))
+    done
+    for c in $(cat /proc/$p/task/*/children 2>/dev/null); do pids+=("$c"); done
+  done
+  echo "$total $run"
+}
+
+sleep 2  # the start-up and the picture's first frames
+read -r t0 r0 < <(ticks)
+start=$(date +%s%N)
+sleep "$seconds"
+read -r t1 r1 < <(ticks)
+end=$(date +%s%N)
+hz=$(getconf CLK_TCK)
+awk -v t=$((t1 - t0)) -v r=$((r1 - r0)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN {
+  printf "whole machine while a picture is held: %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n",
+         100 * t / hz / (ns / 1e9), 100 * r / ns }'

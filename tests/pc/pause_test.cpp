@@ -1,0 +1,43 @@
+// Pausing the real machine clock. Runs on its own (RUN_SERIAL): it compares the machine clock
+// with the host's.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "machine/clock.h"
+#include "pc/pc.h"
+#include "pc/testing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While paused the machine clock stands still; a delay running across the pause ends where it
+// would have in machine time, the pause later in wall time.
+TEST(MachinePause, TheClockAndADelayStandStillWhilePaused) {
+  pc::test::start_machine({.headless = true, .speed = 1.0});
+  std::atomic<std::int64_t> delay_end{-1};
+  const std::int64_t start = pc::machine_ns();
+  const auto wall_start = Clock::now();
+  std::thread t([&] {
+    pc::delay(100);
+    delay_end = pc::machine_ns();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pc::detail::pause_clock();
+  const std::int64_t paused_at = pc::machine_ns();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(pc::machine_ns(), paused_at);
+  EXPECT_EQ(delay_end.load(), -1) << "the delay ended during the pause";
+  pc::detail::resume_clock();
+  t.join();
+  const auto wall = Clock::now() - wall_start;
+  EXPECT_GE(delay_end.load(), start + 100'000'000);
+  EXPECT_LE(delay_end.load(), start + 105'000'000) << "within a few ms of its machine time";
+  EXPECT_GE(wall, std::chrono::milliseconds(250));
+  pc::test::stop_machine();
+}
+
+}  // namespace
