@@ -9,7 +9,9 @@ namespace pc {
 
 namespace {
 constexpr std::int64_t kTitleEveryNs = 250'000'000;
-constexpr std::int64_t kSyncEveryNs = 33'000'000;  // the panel at about 30 a second
+// The panel's values ten times a second: readable, and a still picture is not redrawn at the
+// display's rate only for them.
+constexpr std::int64_t kSyncEveryNs = 100'000'000;
 }  // namespace
 
 WatchedWindow::WatchedWindow(pid_t child, const SongLink& song)
