@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CPU share of the show in a window: the utime + stime of every process of the machine (the
 # bramblix host and the programs it runs, read from /proc), over a few seconds, in % of one
-# core, while a picture is held (the show's first picture) and while the torus turns
-# (spinring). Runs under its own Xvfb unless DISPLAY is set; set LIBGL_ALWAYS_SOFTWARE=1 to
+# core, while a picture is held (RUNDALE's first picture, the overlay hidden) and while the
+# torus turns (spinring). Runs under its own Xvfb unless DISPLAY is set; set LIBGL_ALWAYS_SOFTWARE=1 to
 # force Mesa's software GL.
 #   bench/window/cpu_share.sh [show directory, default build/show] [seconds, default 5]
 set -euo pipefail
@@ -54,5 +54,6 @@ measure() {
 }
 
 echo "LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-unset}, $seconds s each"
-measure "picture held" 3
+# --from 2: the first part ends at once and RUNDALE holds its first picture until order 4.
+measure "picture held" 4 --from 2
 measure "torus turning" 2 spinring.exe

@@ -23,6 +23,7 @@
 #include "recording_session.h"
 #include "resident.h"
 #include "show_check.h"
+#include "show_ending.h"
 #include "show_progress.h"
 #include "song.h"
 #include "song_preflight.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   player::add_watch_options(app, watch);
   player::RecordOptions record_options;
   player::add_record_options(app, record_options);
+  app.footer(app.get_footer() + "\n" + pc::window_keys_help());
   bool check_only = false;
   app.add_flag("--check", check_only,
                "check the pictures and the song the show will read, say what is wrong, and exit "
@@ -212,15 +214,20 @@ int main(int argc, char** argv) {
   }
   player::ShowProgress progress(
       record, player::ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0), watch.from);
+  player::ShowEnding ending(driver, player::kEndFadeSeconds);
   pc::HostHooks hooks;
+  hooks.song = {record, [&core] { return core.heard_speed(); },
+                [&core] { return core.heard_tempo(); }};
   if (recording) {
     recording->show_progress(progress.style_for(watch.quiet, isatty(STDERR_FILENO) != 0), record,
                              watch.from, *child);
     hooks.on_frame = [&](std::int64_t frame_ns) {
       if (!recording->on_frame(frame_ns)) pc::switch_off();
     };
-  } else if (pc::options().headless) {
-    progress.start(*child);
+  } else {
+    if (pc::options().headless) progress.start(*child);
+    hooks.begin_ending = [&ending](bool window_shown) { ending.begin(window_shown); };
+    hooks.ending_done = [&ending] { return ending.over(); };
   }
   const int status = pc::host_until_exit(*child, hooks);
   progress.stop();
@@ -232,8 +239,7 @@ int main(int argc, char** argv) {
     if (!recording->finish(!whole, watch.quiet)) return 1;
     return recording->length_reached() ? 0 : status;
   }
-  const bool ended_by_itself = status < 128;  // not switched off nor ended by a signal
-  if (ended_by_itself) driver.fade_out(player::kEndFadeSeconds);
+  const bool ended_by_itself = ending.begun();  // not ended in the window nor by a signal
   driver.stop();
   if (ended_by_itself && !watch.quiet && isatty(STDERR_FILENO)) error_line("the show is over");
   pc::remove_far_routine();

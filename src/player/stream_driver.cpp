@@ -155,7 +155,8 @@ void StreamDriver::fade_out(double seconds) {
   const auto give_up = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(seconds + 1.0));
-  while (std::chrono::steady_clock::now() < give_up) {
+  // A driver stopped meanwhile (the show ended in the window) hears no more of it.
+  while (!stopping_ && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(5ms);
     std::lock_guard lock(mutex_);
     if (sink_->fade_heard()) return;

@@ -34,12 +34,12 @@ TEST(PresenterWithoutDisplay, OpenGivesAReasonInsteadOfAWindow) {
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
   std::string why;
-  EXPECT_EQ(pc::Presenter::open("bramblix", why), nullptr);
+  EXPECT_EQ(pc::Presenter::open("bramblix", {}, why), nullptr);
   EXPECT_NE(why.find("no display"), std::string::npos) << why;
   // An X server named that is not there.
   setenv("DISPLAY", ":9999", 1);
   why.clear();
-  EXPECT_EQ(pc::Presenter::open("bramblix", why), nullptr);
+  EXPECT_EQ(pc::Presenter::open("bramblix", {}, why), nullptr);
   EXPECT_NE(why.find("no display"), std::string::npos) << why;
   unsetenv("DISPLAY");
 }

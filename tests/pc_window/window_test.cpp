@@ -1,4 +1,5 @@
-// The window under a real X server (Xvfb): keys as the machine sees them, the F12 screenshot.
+// The window under a real X server (Xvfb): keys as the machine sees them, the F12 pair, the
+// sync overlay.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ class Window : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);
     std::string why;
-    presenter_ = pc::Presenter::open("bramblix test", why);
+    presenter_ = pc::Presenter::open("bramblix test", {}, why);
     ASSERT_NE(presenter_, nullptr) << why;
     pin_dri_drivers();
   }
@@ -76,12 +77,57 @@ class Window : public ::testing::Test {
     return window;
   }
 
+  // Polls the window for up to a second until it covers the display (`full`) or is back at its
+  // 1280 x 960; returns whether it covers the display then. Without a window manager the window
+  // is sized by the presenter itself, with one by the manager: either way it must cover it.
+  bool settle_at_size(bool full) {
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(0, &bounds);
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < 100; ++i) {
+      presenter_->poll();
+      SDL_GetWindowSize(the_window(), &width, &height);
+      const bool covers = width == bounds.w && height == bounds.h;
+      if (covers == full && (full || (width == 1280 && height == 960))) break;
+      SDL_Delay(10);
+    }
+    return width == bounds.w && height == bounds.h;
+  }
+
   std::filesystem::path directory_;
   std::filesystem::path previous_;
   std::unique_ptr<pc::Presenter> presenter_;
 };
 
-TEST_F(Window, F12WritesTheLastImageToTheFirstFreeName) {
+// Polls the window until `file` exists (the pair is written on a thread of its own).
+bool poll_until_written(pc::Presenter& presenter, const std::filesystem::path& file) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) {
+    presenter.poll();
+    SDL_Delay(10);
+  }
+  for (int i = 0; i < 20; ++i) {  // the writer ends a moment after its last file
+    presenter.poll();
+    SDL_Delay(10);
+  }
+  return std::filesystem::exists(file);
+}
+
+// The width and height in a PNG's header.
+std::pair<int, int> png_size(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  unsigned char header[24] = {};
+  if (in == nullptr) return {0, 0};
+  const std::size_t got = std::fread(header, 1, sizeof header, in);
+  std::fclose(in);
+  if (got != sizeof header) return {0, 0};
+  auto word = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(Window, F12WritesThePairIntoCaptures) {
   auto image = std::make_unique<pc::ScreenImage>();
   image->graphics = true;
   for (int y = 0; y < 200; ++y) {
@@ -89,21 +135,62 @@ TEST_F(Window, F12WritesTheLastImageToTheFirstFreeName) {
   }
   for (int i = 0; i < 768; ++i) image->dac[i] = static_cast<std::uint8_t>((i * 11) % 64);
   presenter_->show(*image);
-  std::FILE* taken = std::fopen("bramblix-0000.png", "wb");  // someone else's file
-  ASSERT_NE(taken, nullptr);
-  std::fclose(taken);
 
   press(SDLK_F12);
   pc::PresenterInput input = presenter_->poll();
   EXPECT_FALSE(input.quit);
   EXPECT_EQ(input.keys_pressed, 0);  // F12 is the window's own key
+  EXPECT_TRUE(input.host_actions.empty());
+  ASSERT_TRUE(poll_until_written(*presenter_, "captures/bramblix-0001.png"));
+  ASSERT_TRUE(poll_until_written(*presenter_, "captures/bramblix-0001-320x200.png"));
+  EXPECT_EQ(png_size("captures/bramblix-0001.png"), (std::pair{1600, 1200}));
 
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette8{};
-  ASSERT_TRUE(pc::read_indexed_png("bramblix-0001.png", pixels, palette8));
+  ASSERT_TRUE(pc::read_indexed_png("captures/bramblix-0001-320x200.png", pixels, palette8));
   EXPECT_EQ(pixels, image->pixels);
   for (int i = 0; i < 768; ++i) ASSERT_EQ(palette8[i] >> 2, image->dac[i]) << "at " << i;
-  EXPECT_EQ(std::filesystem::file_size("bramblix-0000.png"), 0u);  // left alone
+
+  press(SDLK_F12);  // the next pair beside it
+  presenter_->poll();
+  EXPECT_TRUE(poll_until_written(*presenter_, "captures/bramblix-0002-320x200.png"));
+}
+
+TEST_F(Window, F1TogglesTheOverlayAndSongKeysGoToTheHost) {
+  auto image = std::make_unique<pc::ScreenImage>();
+  image->graphics = true;
+  image->pixels.fill(3);
+  image->dac.fill(20);
+  presenter_->show(*image);
+  EXPECT_FALSE(presenter_->overlay_shown());
+  press(SDLK_F1);
+  pc::PresenterInput input = presenter_->poll();
+  EXPECT_EQ(input.keys_pressed, 0);
+  EXPECT_TRUE(presenter_->overlay_shown());
+  overlay::SyncSnapshot snapshot;
+  snapshot.seq = 11;
+  snapshot.program = "orbika.exe";
+  presenter_->show_sync(snapshot);  // drawn over the picture
+  presenter_->note("volume 70 %");
+  presenter_->set_paused(true);
+  presenter_->show(*image);
+  press(SDLK_F1);
+  presenter_->poll();
+  EXPECT_FALSE(presenter_->overlay_shown());
+
+  press(SDLK_PLUS);
+  press(SDLK_m);
+  press(SDLK_RIGHT);
+  press(SDLK_SPACE);
+  input = presenter_->poll();
+  EXPECT_EQ(input.keys_pressed, 0);  // none reaches a program's key poll
+  const std::vector<pc::WindowAction> expected = {
+      pc::WindowAction::kVolumeUp, pc::WindowAction::kToggleMute, pc::WindowAction::kNextOrder,
+      pc::WindowAction::kTogglePause};
+  EXPECT_EQ(input.host_actions, expected);
+
+  presenter_->set_title("bramblix \u2014 orbika.exe \u2014 11:32");
+  EXPECT_STREQ(SDL_GetWindowTitle(the_window()), "bramblix \u2014 orbika.exe \u2014 11:32");
 }
 
 TEST_F(Window, KeysCountQuitAndFullScreen) {
@@ -132,8 +219,7 @@ TEST_F(Window, KeysCountQuitAndFullScreen) {
     pc::PresenterInput input = presenter_->poll();
     EXPECT_EQ(input.keys_pressed, c.keys_pressed) << c.what;
     EXPECT_EQ(input.quit, c.quit) << c.what;
-    bool full = (SDL_GetWindowFlags(the_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    EXPECT_EQ(full, c.full_screen) << c.what;
+    EXPECT_EQ(settle_at_size(c.full_screen), c.full_screen) << c.what;
   }
 
   SDL_Event close{};
@@ -163,10 +249,10 @@ TEST_F(Window, ShowsTextModeAndSurvivesResizing) {
   }
   presenter_->show(pc::ScreenImage{});  // text mode: a black window, and a black screenshot
   press(SDLK_F12);
-  presenter_->poll();
+  ASSERT_TRUE(poll_until_written(*presenter_, "captures/bramblix-0001-320x200.png"));
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette8{};
-  ASSERT_TRUE(pc::read_indexed_png("bramblix-0000.png", pixels, palette8));
+  ASSERT_TRUE(pc::read_indexed_png("captures/bramblix-0001-320x200.png", pixels, palette8));
   EXPECT_EQ(pixels, (std::array<std::uint8_t, 64000>{}));
   EXPECT_EQ(palette8, (std::array<std::uint8_t, 768>{}));
 }

@@ -1,55 +1,121 @@
 // The SDL2 window. When the image changes, the 320 x 200 indices go through the DAC and are
 // repeated by whole factors (sharp pixels) into a streaming texture; each present scales that
 // smoothly into the letterbox (no uneven pixel widths), one pass, and fills only the bars around
-// it. Nothing is drawn while neither the image nor the window changes, and presents wait for the
-// display's vertical sync where it offers one.
+// it. The sync overlay and the notes are textures of their own blended over the picture, so
+// they never reach video memory or a capture. Nothing is drawn while neither the image, the
+// window nor what is shown over the picture changes, and presents wait for the display's
+// vertical sync where it offers one.
 #include <SDL.h>
+#include <langinfo.h>
 
+#include <algorithm>
+#include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
+#include "overlay/bitmap_font.h"
 #include "pc/display.h"
-#include "png_image.h"
 #include "presenter.h"
+#include "screenshot/screenshot.h"
+#include "window_manager.h"
 
 namespace pc {
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 960;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
-constexpr int kLastScreenshotNumber = 9999;
+constexpr Uint64 kNoteMs = 2500;
+constexpr overlay::Argb kNoteBackground = overlay::argb(0xC0, 0x10, 0x10, 0x18);
+constexpr overlay::Argb kNoteText = overlay::argb(0xFF, 0xF0, 0xF0, 0xF0);
 
 std::string sdl_error(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-bool is_modifier(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-      return true;
-    default:
-      return false;
+// A line of text in the overlay's font on a translucent strip, as a texture to blend over the
+// picture.
+struct TextLayer {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+
+  void reset() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
   }
-}
+  void make(SDL_Renderer* renderer, const std::string& text, int scale) {
+    reset();
+    constexpr int kPad = 3;
+    width = (static_cast<int>(text.size()) * overlay::kCellWidth + 2 * kPad) * scale;
+    height = (overlay::kCellHeight + 2 * kPad) * scale;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (texture == nullptr) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
+    const overlay::Canvas canvas{static_cast<overlay::Argb*>(texels), width, height, pitch / 4};
+    canvas.fill(0, 0, width, height, kNoteBackground);
+    overlay::draw_text(canvas, kPad * scale, kPad * scale, text, kNoteText, scale);
+    SDL_UnlockTexture(texture);
+  }
+  void draw(SDL_Renderer* renderer, int x, int y) const {
+    if (texture == nullptr) return;
+    const SDL_Rect at{x, y, width, height};
+    SDL_RenderCopy(renderer, texture, nullptr, &at);
+  }
+};
+
+// Writes the F12 pair on a thread of its own (the scaled PNG takes most of a tenth of a second),
+// one at a time; the line it wrote, or why it could not, is taken once it is done.
+class ScreenshotWriter {
+ public:
+  ~ScreenshotWriter() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool busy() const { return thread_.joinable(); }
+  void start(const ScreenImage& image) {
+    auto copy = std::make_shared<ScreenImage>(image);
+    done_.store(false);
+    thread_ = std::thread([this, copy] {
+      std::string why;
+      std::error_code error;
+      const std::filesystem::path dir = std::filesystem::current_path(error);
+      const auto pair = screenshot::write_screenshot_pair(dir, copy->pixels.data(), copy->dac, why);
+      std::lock_guard lock(mutex_);
+      ok_ = pair.has_value();
+      line_ = pair ? screenshot::describe(*pair, dir) : why;
+      done_.store(true);
+    });
+  }
+  // Once the pair is written (or has failed): whether it was, and the line.
+  std::optional<std::pair<bool, std::string>> take() {
+    if (!thread_.joinable() || !done_.load()) return std::nullopt;
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    return std::pair{ok_, line_};
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  std::mutex mutex_;
+  bool ok_ = false;
+  std::string line_;
+};
 
 class SdlPresenter final : public Presenter {
  public:
   ~SdlPresenter() override {
+    note_.reset();
+    paused_layer_.reset();
+    if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
     if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
     if (screen_ != nullptr) SDL_DestroyTexture(screen_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -58,14 +124,15 @@ class SdlPresenter final : public Presenter {
   }
 
   // Called once SDL's video is up; on failure the reason is in `why` and the destructor cleans up.
-  bool create(const std::string& title, std::string& why) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kWindowWidth, kWindowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  bool create(const std::string& title, const WindowStart& start, std::string& why) {
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                         start.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
       why = sdl_error("cannot open a window");
       return false;
     }
+    title_ = title;
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
     // The machine clock paces the frames; vertical sync only keeps a present from tearing or
     // from drawing more often than the display shows.
@@ -85,6 +152,7 @@ class SdlPresenter final : public Presenter {
     }
     SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
     SDL_StopTextInput();  // keys are all it needs: no input method windows
+    if (start.full_screen) set_full_screen(true);
     draw();
     return true;
   }
@@ -117,6 +185,7 @@ class SdlPresenter final : public Presenter {
           break;
         case SDL_RENDER_DEVICE_RESET:  // the textures' contents are lost: fill them again
           image_changed_ = true;
+          overlay_changed_ = true;
           draw();
           break;
         case SDL_KEYDOWN:
@@ -126,51 +195,111 @@ class SdlPresenter final : public Presenter {
           break;
       }
     }
+    if (auto written = screenshots_.take()) {
+      std::fprintf(stderr, "bramblix: screenshot: %s\n", written->second.c_str());
+      note(written->first ? written->second : "no screenshot: " + written->second);
+    }
+    if (!note_text_.empty() && SDL_GetTicks64() >= note_until_) {
+      note_text_.clear();
+      draw();
+    }
     return input;
+  }
+
+  bool overlay_shown() const override { return overlay_on_; }
+
+  void show_sync(const overlay::SyncSnapshot& snapshot) override {
+    sync_ = snapshot;
+    overlay_changed_ = true;
+    if (overlay_on_) draw();
+  }
+
+  void note(const std::string& text) override {
+    note_text_ = text;
+    note_scale_ = 0;  // made afresh at the next draw
+    note_until_ = SDL_GetTicks64() + kNoteMs;
+    draw();
+  }
+
+  void set_paused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    draw();
+  }
+
+  void set_title(const std::string& title) override {
+    if (title == title_) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
   }
 
  private:
   void on_key(const SDL_KeyboardEvent& key, PresenterInput& input) {
-    SDL_Keycode code = key.keysym.sym;
-    bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
-    if (code == SDLK_ESCAPE) {
-      input.quit = true;
-    } else if (code == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
-      if (key.repeat == 0) toggle_full_screen();
-    } else if (code == SDLK_F12) {
-      if (key.repeat == 0) save_screenshot();
-    } else if (!is_modifier(code)) {
-      ++input.keys_pressed;  // held keys repeat, as the keyboard's typematic did
+    const KeyPress press{key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0};
+    switch (const WindowAction action = window_action(press)) {
+      case WindowAction::kProgramKey:
+        ++input.keys_pressed;
+        break;
+      case WindowAction::kNothing:
+        break;
+      case WindowAction::kQuit:
+        input.quit = true;
+        break;
+      case WindowAction::kToggleFullScreen:
+        set_full_screen(!full_screen());
+        break;
+      case WindowAction::kScreenshot:
+        save_screenshot();
+        break;
+      case WindowAction::kToggleOverlay:
+        overlay_on_ = !overlay_on_;
+        overlay_changed_ = true;
+        draw();
+        break;
+      default:
+        input.host_actions.push_back(action);
+        break;
     }
   }
 
-  void toggle_full_screen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      std::fprintf(stderr, "bramblix: %s\n", sdl_error("cannot switch full screen").c_str());
-    }
+  bool full_screen() const {
+    return bare_full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   }
 
-  // "bramblix-NNNN.png" in the current directory, the first number not yet taken.
-  void save_screenshot() {
-    std::error_code error;
-    for (int number = 0; number <= kLastScreenshotNumber; ++number) {
-      char name[32];
-      std::snprintf(name, sizeof name, "bramblix-%04d.png", number);
-      if (std::filesystem::exists(name, error)) continue;
-      // What the window shows: in text mode, black.
-      static const ScreenImage black;
-      const ScreenImage& image = last_.graphics ? last_ : black;
-      std::string why;
-      if (!write_indexed_png(name, image.pixels.data(), image.dac, why)) {
-        std::fprintf(stderr, "bramblix: screenshot: %s\n", why.c_str());
+  // Desktop full screen, so no video mode changes, asked of the window manager; without one to
+  // honour it, the window itself is moved and sized to cover the display. Then drawn at the new
+  // size at once (and again when the window's new size arrives).
+  void set_full_screen(bool full) {
+    if (full == full_screen()) return;
+    if (!full && bare_full_screen_) {
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      bare_full_screen_ = false;
+    } else if (full && !window_manager_present(window_)) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        std::fprintf(stderr, "bramblix: %s\n", sdl_error("cannot switch full screen").c_str());
+        return;
       }
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+      bare_full_screen_ = true;
+    } else if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::fprintf(stderr, "bramblix: %s\n", sdl_error("cannot switch full screen").c_str());
       return;
     }
-    std::fprintf(stderr,
-                 "bramblix: screenshot: bramblix-0000.png to bramblix-%04d.png all exist; "
-                 "move some away\n",
-                 kLastScreenshotNumber);
+    draw();
+  }
+
+  void save_screenshot() {
+    if (screenshots_.busy()) return;  // the last one is still being written
+    static const ScreenImage black;   // what the window shows in text mode
+    screenshots_.start(last_.graphics ? last_ : black);
   }
 
   // Recreates the sharp texture when the whole factors change; false if it cannot be had (then
@@ -227,6 +356,55 @@ class SdlPresenter final : public Presenter {
     }
   }
 
+  // The sync panel at the overlay's scale for this window, redrawn when its values changed.
+  void draw_overlay(const Letterbox& box, int width, int height) {
+    const int scale = overlay::panel_scale(width, height);
+    const int w = overlay::kPanelWidth * scale;
+    const int h = overlay::kPanelHeight * scale;
+    if (overlay_ == nullptr || scale != overlay_scale_) {
+      if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
+      overlay_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (overlay_ == nullptr) return;
+      SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+      overlay_scale_ = scale;
+      overlay_changed_ = true;
+    }
+    if (overlay_changed_) {
+      void* texels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(overlay_, nullptr, &texels, &pitch) != 0) return;
+      overlay::draw_sync_overlay(sync_, {static_cast<overlay::Argb*>(texels), w, h, pitch / 4});
+      SDL_UnlockTexture(overlay_);
+      overlay_changed_ = false;
+    }
+    const int margin = 4 * scale;
+    const SDL_Rect at{box.x + margin, box.y + margin, w, h};
+    SDL_RenderCopy(renderer_, overlay_, nullptr, &at);
+  }
+
+  // What is shown over the picture: the sync panel, "paused", a note.
+  void draw_layers(const Letterbox& box, int width, int height) {
+    if (overlay_on_) draw_overlay(box, width, height);
+    const int scale = overlay::panel_scale(width, height);
+    if (paused_) {
+      if (paused_layer_.texture == nullptr || paused_scale_ != scale) {
+        paused_layer_.make(renderer_, "paused", 2 * scale);
+        paused_scale_ = scale;
+      }
+      paused_layer_.draw(renderer_, box.x + (box.width - paused_layer_.width) / 2,
+                         box.y + (box.height - paused_layer_.height) / 2);
+    }
+    if (!note_text_.empty()) {
+      if (note_.texture == nullptr || note_scale_ != scale) {
+        note_.make(renderer_, note_text_, scale);
+        note_scale_ = scale;
+      }
+      const int margin = 4 * scale;
+      note_.draw(renderer_, box.x + margin, box.y + box.height - margin - note_.height);
+    }
+  }
+
   void draw() {
     int width = 0;
     int height = 0;
@@ -235,21 +413,21 @@ class SdlPresenter final : public Presenter {
     if (!last_.graphics || box.width <= 0) {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
-      SDL_RenderPresent(renderer_);
-      return;
-    }
-    const SDL_Rect target{box.x, box.y, box.width, box.height};
-    const bool sharp = ensure_sharp(box.scale_x, box.scale_y);
-    if (image_changed_) {
-      if (sharp) {
-        upload(sharp_, box.scale_x, box.scale_y);
-      } else {
-        upload(screen_, 1, 1);
+    } else {
+      const SDL_Rect target{box.x, box.y, box.width, box.height};
+      const bool sharp = ensure_sharp(box.scale_x, box.scale_y);
+      if (image_changed_) {
+        if (sharp) {
+          upload(sharp_, box.scale_x, box.scale_y);
+        } else {
+          upload(screen_, 1, 1);
+        }
+        image_changed_ = false;
       }
-      image_changed_ = false;
+      fill_bars(box, width, height);
+      SDL_RenderCopy(renderer_, sharp ? sharp_ : screen_, nullptr, &target);
     }
-    fill_bars(box, width, height);
-    SDL_RenderCopy(renderer_, sharp ? sharp_ : screen_, nullptr, &target);
+    if (box.width > 0) draw_layers(box, width, height);
     SDL_RenderPresent(renderer_);
   }
 
@@ -261,11 +439,31 @@ class SdlPresenter final : public Presenter {
   int sharp_scale_y_ = 0;
   ScreenImage last_;
   bool image_changed_ = true;  // last_ is not yet in the textures
+  std::string title_;
+  bool bare_full_screen_ = false;  // full screen by the window's own size (no window manager)
+  SDL_Rect windowed_{};            // where the window was before
+
+  bool overlay_on_ = false;
+  overlay::SyncSnapshot sync_;
+  SDL_Texture* overlay_ = nullptr;  // the panel at overlay_scale_
+  int overlay_scale_ = 0;
+  bool overlay_changed_ = true;  // sync_ is not yet in the texture
+
+  std::string note_text_;  // empty: no note
+  Uint64 note_until_ = 0;
+  TextLayer note_;
+  int note_scale_ = 0;
+  bool paused_ = false;
+  TextLayer paused_layer_;
+  int paused_scale_ = 0;
+
+  ScreenshotWriter screenshots_;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string& why) {
+std::unique_ptr<Presenter> Presenter::open(const std::string& title, const WindowStart& start,
+                                           std::string& why) {
   // SDL would otherwise fall back to drivers that show nothing (offscreen) or take over the
   // console (kmsdrm); those only when asked for by name.
   const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -275,6 +473,12 @@ std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string
   if (!by_name && (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
     why = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
+  }
+  // Xlib converts the UTF-8 title through the locale's character set: in the C locale the em
+  // dashes come out mangled and each conversion leaks. Characters only: numbers stay as they are.
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+      std::setlocale(LC_CTYPE, "C.UTF-8");
   }
   // The machine handles Ctrl-C itself; SDL must not turn it into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -291,7 +495,7 @@ std::unique_ptr<Presenter> Presenter::open(const std::string& title, std::string
     return nullptr;
   }
   auto presenter = std::make_unique<SdlPresenter>();
-  if (!presenter->create(title, why)) return nullptr;
+  if (!presenter->create(title, start, why)) return nullptr;
   return presenter;
 }
 

@@ -1,5 +1,6 @@
 // The window that shows the machine's screen: SDL2, the 4:3 shape a VGA monitor gave
-// 320 x 200, sharp pixels, full screen on Alt+Enter or F11, a PNG screenshot on F12.
+// 320 x 200, sharp pixels, full screen on Alt+Enter or F11, the screenshot pair on F12, the sync
+// overlay on F1, and short notes over the picture.
 #pragma once
 
 #include <array>
@@ -7,6 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "overlay/sync_overlay.h"
+#include "window_keys.h"
 
 namespace pc {
 
@@ -21,6 +26,15 @@ struct ScreenImage {
 struct PresenterInput {
   bool quit = false;     // window closed or Esc pressed: switch the machine off
   int keys_pressed = 0;  // other keys pressed (they go to the programs' keyboard)
+  // The window's keys it leaves to the host, in the order pressed: volume, mute, jumps, pause.
+  std::vector<WindowAction> host_actions;
+};
+
+// How the window first appears.
+struct WindowStart {
+  bool full_screen = false;
+  int width = 1280;  // the window's size when not full screen
+  int height = 960;
 };
 
 // Where the picture goes in a window's drawable area of `output_width` x `output_height` pixels:
@@ -40,9 +54,10 @@ Letterbox letterbox(int output_width, int output_height);
 
 class Presenter {
  public:
-  // Opens the window (1280 x 960 by default, resizable). Returns nullptr, with the reason in
-  // `why`, when there is no display to open it on.
-  static std::unique_ptr<Presenter> open(const std::string& title, std::string& why);
+  // Opens the window (resizable). Returns nullptr, with the reason in `why`, when there is no
+  // display to open it on.
+  static std::unique_ptr<Presenter> open(const std::string& title, const WindowStart& start,
+                                         std::string& why);
   // No window: shows nothing, and nothing happens in it.
   static std::unique_ptr<Presenter> none();
   virtual ~Presenter() = default;
@@ -54,9 +69,20 @@ class Presenter {
   // smooth scale to the final size). An image equal to the one shown draws nothing; a present
   // waits for the display's vertical sync where the display offers one.
   virtual void show(const ScreenImage& image) = 0;
-  // Handles the window's events: Alt+Enter and F11 toggle full screen, F12 writes
-  // "bramblix-NNNN.png" (the last image shown, 320 x 200 indexed) into the current directory.
+  // Handles the window's events: Alt+Enter and F11 toggle full screen, F1 the sync overlay; F12
+  // writes the screenshot pair of the last image shown into captures/ in the current directory
+  // (on a thread of its own) and says where on standard error and in a note.
   virtual PresenterInput poll() = 0;
+
+  // Whether the sync overlay is on: then the host hands it a snapshot now and then.
+  virtual bool overlay_shown() const { return false; }
+  // The overlay's values from now on (drawn over the picture, never into it).
+  virtual void show_sync(const overlay::SyncSnapshot&) {}
+  // A short line over the picture for a moment ("volume 70 %").
+  virtual void note(const std::string&) {}
+  // "paused" over the picture while set.
+  virtual void set_paused(bool) {}
+  virtual void set_title(const std::string&) {}
 };
 
 }  // namespace pc

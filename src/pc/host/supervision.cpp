@@ -22,6 +22,7 @@
 #include "process/process_table.h"
 #include "process/terminal.h"
 #include "screen_snapshot.h"
+#include "watched_window.h"
 
 namespace pc {
 
@@ -31,6 +32,8 @@ namespace {
 
 // How often (wall time) the host looks at a machine it does not present.
 constexpr std::int64_t kQuietHostNs = 50'000'000;
+// How often (wall time) the host looks at the window while the machine is paused.
+constexpr std::int64_t kPausedLookNs = 10'000'000;
 
 volatile sig_atomic_t g_stop_signal = 0;
 void on_host_signal(int sig) {
@@ -96,7 +99,10 @@ void end_all_programs(pid_t child, std::optional<int>& child_status) {
 std::unique_ptr<Presenter> open_window() {
   std::string why = "no DISPLAY or WAYLAND_DISPLAY";
   std::unique_ptr<Presenter> window;
-  if (display_available()) window = Presenter::open("bramblix", why);
+  const Options& o = options();
+  if (display_available()) {
+    window = Presenter::open("bramblix", {o.full_screen, o.window_width, o.window_height}, why);
+  }
   if (window) return window;
   std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
   return Presenter::none();
@@ -114,8 +120,19 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   auto image = std::make_unique<ScreenImage>();
   std::optional<int> child_status;
   std::int64_t last_present_wall = 0;
+  WatchedWindow watched(child, hooks.song);
+  bool quit_in_window = false;
+  bool ending = false;
 
-  while (!child_status && !switched_off()) {
+  while (!switched_off()) {
+    if (child_status && !ending) {
+      // The child ended by itself (not by a signal): the last screen stays while the ending
+      // (the music's fade) goes on.
+      if (!hooks.begin_ending || *child_status >= 128) break;
+      hooks.begin_ending(presenter->shows());
+      ending = true;
+    }
+    if (ending && (!hooks.ending_done || hooks.ending_done())) break;
     // The host follows the clock at each frame start without moving it: on the virtual clock a
     // machine whose programs all wait for an event nobody can cause stands still. It looks for
     // ended children now and then meanwhile.
@@ -123,10 +140,16 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     const bool every_frame = presenter->shows() || !presenter_tried || hooks.on_frame;
     const std::int64_t frame = next_frame_start(
         every_frame ? machine_ns() : machine_ns() + scale_ns(kQuietHostNs, machine_speed()));
-    const WaitEnd end = machine().clock->wait({.until = frame, .drives = false});
-    if (end == WaitEnd::Off) break;
+    WaitEnd end = WaitEnd::TimedOut;
+    if (machine_paused()) {
+      // The paused clock reaches no frame: the window still takes its keys (to resume).
+      sleep_wall_ns(kPausedLookNs);
+    } else {
+      end = machine().clock->wait({.until = frame, .drives = false});
+      if (end == WaitEnd::Off) break;
+    }
     reap(child, child_status);
-    if (end != WaitEnd::Reached) continue;
+    if (end != WaitEnd::Reached && !machine_paused()) continue;
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
       presenter = open_window();
@@ -136,24 +159,32 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     if (presenter->shows() && now - last_present_wall >= 8'000'000) {
       last_present_wall = now;
       snapshot(*image);
+      watched.before_show(*presenter, *image, now);
       presenter->show(*image);
     }
     const PresenterInput input = presenter->poll();
-    if (input.quit) switch_off();
+    if (input.quit) {
+      quit_in_window = true;
+      switch_off();
+    }
     if (input.keys_pressed > 0) {
       shared().keys_waiting.fetch_add(input.keys_pressed);
       announce_change();
     }
-    if (hooks.on_frame) hooks.on_frame(frame);
+    watched.handle(*presenter, input);
+    if (hooks.on_frame && end == WaitEnd::Reached) hooks.on_frame(frame);
   }
 
+  if (machine_paused()) resume_machine();  // every program's waits end at the switch-off
   const bool off = switched_off();
   switch_off();  // a program starting just now leaves at once instead of outliving the host
   end_all_programs(child, child_status);
   stop_capture_server();
   restore_terminal_at_start();
   presenter.reset();
-  if (off) return g_stop_signal ? 128 + g_stop_signal : 130;
+  if (g_stop_signal) return 128 + g_stop_signal;
+  if (quit_in_window) return 0;  // the user ended the show
+  if (off) return 130;
   return child_status.value_or(127);
 }
 

@@ -121,7 +121,7 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
 
   Options opts;
   CLI::App app{setup.help.empty() ? machine().program_name : setup.help};
-  add_machine_options(app, opts);
+  add_machine_options(app, opts, setup.text_only ? OptionSet::kTextOnly : OptionSet::kWindowed);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,5 +1,7 @@
 // The options every program of the machine accepts, and what this program knows of itself.
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 #include <string>
 
 #include "machine/machine_object.h"
@@ -12,8 +14,31 @@ namespace pc {
 constexpr double kSlowestSpeed = 0.01;
 constexpr double kFastestSpeed = 1000;
 
-void add_machine_options(CLI::App& app, Options& options) {
-  app.add_flag("--headless", options.headless, "No window and no audio device");
+namespace {
+
+// "WxH", each at least the picture's 320 x 200.
+std::string parse_window_size(const std::string& text, Options& options) {
+  int width = 0;
+  int height = 0;
+  char x = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 ||
+      (x != 'x' && x != 'X')) {
+    return "expected WIDTHxHEIGHT, e.g. 1600x1200: " + text;
+  }
+  if (width < 320 || height < 200 || width > 16384 || height > 16384) {
+    return "the window is at least 320x200 and at most 16384x16384: " + text;
+  }
+  options.window_width = width;
+  options.window_height = height;
+  return "";
+}
+
+}  // namespace
+
+void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
+  const bool windowed = set == OptionSet::kWindowed;
+  if (windowed) app.add_flag("--headless", options.headless, "No window and no audio device");
   app.add_option_function<std::string>(
          "--speed",
          [&options](const std::string& text) {
@@ -45,8 +70,20 @@ void add_machine_options(CLI::App& app, Options& options) {
     name = name.substr(name.rfind('/') + 1);
     return name + ": " + error.what() + " (see --help)\n";
   });
-  app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
-  app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR");
+  if (windowed) {
+    app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
+    app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR")
+        ->type_name("DIR");
+    app.add_flag("--fullscreen", options.full_screen, "Start the window in full screen");
+    app.add_option_function<std::string>(
+           "--window",
+           [&options](const std::string& text) {
+             const std::string why = parse_window_size(text, options);
+             if (!why.empty()) throw CLI::ValidationError("--window", why);
+           },
+           "The window's size at the start (default 1280x960)")
+        ->type_name("WxH");
+  }
   app.add_flag("--verbose", options.verbose, "Say more about what the machine does");
 }
 

@@ -22,10 +22,18 @@ struct Options {
   bool unpaced = false;     // whole-frame copies do not wait for the vertical retrace
   std::string capture_dir;  // write a PNG at each screen event into this directory
   bool verbose = false;
+  // The window, for the process that presents the machine only.
+  bool full_screen = false;
+  int window_width = 1280;
+  int window_height = 960;
 };
 
-// Adds --headless, --speed, --unpaced, --capture and --verbose to a command line.
-void add_machine_options(CLI::App& app, Options& options);
+// Which options mean something for a program: one that never shows a window nor writes a
+// capture (the loader) takes only --speed and --verbose.
+enum class OptionSet { kWindowed, kTextOnly };
+// Adds --speed and --verbose to a command line and, for a windowed program, --headless,
+// --unpaced, --capture, --fullscreen and --window.
+void add_machine_options(CLI::App& app, Options& options, OptionSet set = OptionSet::kWindowed);
 
 // What a program asks of the machine when it starts.
 struct ProgramSetup {

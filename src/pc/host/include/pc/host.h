@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "sync/dvt_info.h"
 
 namespace pc {
 
@@ -25,16 +26,34 @@ void create_machine(const Options& options, const std::string& name);
 // Starts the program found by the DOS lookup as a child of the machine, without waiting.
 std::optional<pid_t> spawn_program(const std::string& dos_name);
 
-// Called on the host's main thread at each frame start of the display (the moment the beam
-// returns to the top), with its machine time, while it presents: on the virtual clock at every
-// one time passes through.
-struct HostHooks {
-  std::function<void(std::int64_t frame_ns)> on_frame;
+// The song the resident player plays, as the window shows and steers it: its record (the sync
+// overlay, the title, the volume and jump keys) and what it heard last.
+struct SongLink {
+  TDVTInfo* record = nullptr;  // none: a program on its own, without a song
+  std::function<int()> heard_speed;
+  std::function<int()> heard_tempo;
 };
-// Presents the machine (window, or none when headless) until `child` ends or the machine is
-// switched off; then ends every process of the machine. Returns the child's exit status
-// (128 + signal number when a signal ended it; 130 after a switch-off).
+
+struct HostHooks {
+  // Called on the host's main thread at each frame start of the display (the moment the beam
+  // returns to the top), with its machine time, while it presents: on the virtual clock at every
+  // one time passes through.
+  std::function<void(std::int64_t frame_ns)> on_frame;
+  SongLink song;
+  // When the child has ended by itself: begin_ending is called once (told whether a window shows
+  // the machine), and the window keeps the last screen (and takes its keys) until ending_done
+  // says the ending is over.
+  std::function<void(bool window_shown)> begin_ending;
+  std::function<bool()> ending_done;
+};
+// Presents the machine (window, or none when headless) until `child` ends (and the ending is
+// over) or the machine is switched off; then ends every process of the machine. Returns the
+// child's exit status: 0 when the window was closed or Esc pressed, 128 + signal number when a
+// signal ended it, 130 after any other switch-off.
 int host_until_exit(pid_t child, const HostHooks& hooks = {});
+
+// The window's keys, a line each, for --help.
+const char* window_keys_help();
 
 // The machine clock for the host. Options::virtual_clock, given to create_machine, selects the
 // virtual clock (time jumps whenever every thread of the machine waits).

@@ -1,0 +1,105 @@
+#include "sync_view.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "machine/machine_object.h"
+#include "pc/shared.h"
+
+namespace pc {
+
+overlay::SyncSnapshot sync_snapshot(const TDVTInfo& record, int speed, int tempo) {
+  overlay::SyncSnapshot s;
+  s.seq = shared_load8(&record.seq);
+  s.pos = shared_load8(&record.pos);
+  s.tick_counter = shared_load32(&record.tickCounter);
+  s.speed = speed;
+  s.tempo = tempo;
+  for (int i = 0; i < 256; ++i) s.semaphores[i] = shared_load8(&record.semaphores[i]);
+  return s;
+}
+
+std::string window_title(const std::string& program, std::optional<int> order,
+                         std::optional<int> row) {
+  std::string title = "bramblix";
+  if (!program.empty()) title += " \u2014 " + program;
+  if (order) {
+    char position[16];
+    std::snprintf(position, sizeof position, "%d:%02d", *order, row.value_or(0));
+    title += std::string(" \u2014 ") + position;
+  }
+  return title;
+}
+
+double CopyRate::update(std::uint32_t copies, std::int64_t machine_ns) {
+  constexpr std::int64_t kWindowNs = 500'000'000;
+  if (since_ns_ < 0 || machine_ns < since_ns_) {
+    copies_ = copies;
+    since_ns_ = machine_ns;
+    return rate_;
+  }
+  const std::int64_t elapsed = machine_ns - since_ns_;
+  if (elapsed >= kWindowNs) {
+    rate_ = static_cast<double>(copies - copies_) * 1e9 / static_cast<double>(elapsed);
+    copies_ = copies;
+    since_ns_ = machine_ns;
+  }
+  return rate_;
+}
+
+namespace {
+
+struct Entry {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  std::string name;
+};
+
+// /proc/PID/stat: "PID (NAME) STATE PPID ...", where NAME may itself hold spaces or parentheses.
+std::optional<Entry> read_entry(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string stat = text.str();
+  const auto open = stat.find('(');
+  const auto close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  long parent = 0;
+  if (!(rest >> state >> parent)) return {};
+  return Entry{pid, static_cast<pid_t>(parent), stat.substr(open + 1, close - open - 1)};
+}
+
+}  // namespace
+
+std::string running_program_name(pid_t root) {
+  // Only the machine's own processes: a few reads, not a walk over the whole host.
+  std::vector<Entry> table;
+  if (auto entry = read_entry(root)) table.push_back(*entry);
+  for (const auto& slot : detail::shared().pids) {
+    const pid_t pid = slot.load();
+    if (pid > 0 && pid != root) {
+      if (auto entry = read_entry(pid)) table.push_back(*entry);
+    }
+  }
+  const Entry* at = nullptr;
+  for (const Entry& e : table) {
+    if (e.pid == root) at = &e;
+  }
+  while (at != nullptr) {
+    const Entry* newest_child = nullptr;
+    for (const Entry& e : table) {
+      if (e.parent == at->pid && (newest_child == nullptr || e.pid > newest_child->pid)) {
+        newest_child = &e;
+      }
+    }
+    if (newest_child == nullptr) return at->name;
+    at = newest_child;
+  }
+  return "";
+}
+
+}  // namespace pc

@@ -1,0 +1,70 @@
+#include "watched_window.h"
+
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "pc/shared.h"
+#include "pc/time.h"
+
+namespace pc {
+
+namespace {
+constexpr std::int64_t kTitleEveryNs = 250'000'000;
+// The panel's values ten times a second: readable, and a still picture is not redrawn at the
+// display's rate only for them.
+constexpr std::int64_t kSyncEveryNs = 100'000'000;
+}  // namespace
+
+WatchedWindow::WatchedWindow(pid_t child, const SongLink& song)
+    : child_(child), song_(song), started_wall_ns_(detail::wall_ns()) {}
+
+void WatchedWindow::before_show(Presenter& presenter, const ScreenImage& image,
+                                std::int64_t wall_now) {
+  const bool title_due = last_title_ns_ < 0 || wall_now - last_title_ns_ >= kTitleEveryNs;
+  const bool sync_due =
+      presenter.overlay_shown() && (last_sync_ns_ < 0 || wall_now - last_sync_ns_ >= kSyncEveryNs);
+  if (title_due) {
+    last_title_ns_ = wall_now;
+    program_ = running_program_name(child_);
+    std::optional<int> order, row;
+    if (song_.record != nullptr) {
+      order = shared_load8(&song_.record->seq);
+      row = shared_load8(&song_.record->pos);
+    }
+    presenter.set_title(window_title(program_, order, row));
+  }
+  // Counted whether or not the panel is on, so it opens with a rate at hand.
+  const std::int64_t machine = machine_ns();
+  const double copies = copy_rate_.update(detail::shared().frame_copy_seq.load() / 2, machine);
+  if (!sync_due) return;
+  last_sync_ns_ = wall_now;
+  overlay::SyncSnapshot snapshot;
+  if (song_.record != nullptr) {
+    snapshot = sync_snapshot(*song_.record, song_.heard_speed ? song_.heard_speed() : 0,
+                             song_.heard_tempo ? song_.heard_tempo() : 0);
+  }
+  snapshot.program = program_;
+  snapshot.copies_per_second = copies;
+  snapshot.dac = image.dac;
+  snapshot.machine_ns = machine;
+  snapshot.wall_ns = detail::wall_ns() - started_wall_ns_;
+  presenter.show_sync(snapshot);
+}
+
+void WatchedWindow::handle(Presenter& presenter, const PresenterInput& input) {
+  for (const WindowAction action : input.host_actions) {
+    if (action == WindowAction::kTogglePause) {
+      // The machine clock, and with it the music and every program's waits, stand still.
+      if (machine_paused()) {
+        resume_machine();
+      } else {
+        pause_machine();
+      }
+      presenter.set_paused(machine_paused());
+      continue;
+    }
+    if (song_.record == nullptr) continue;  // a program on its own has no song to steer
+    if (const auto note = apply_song_action(action, *song_.record, mute_)) presenter.note(*note);
+  }
+}
+
+}  // namespace pc

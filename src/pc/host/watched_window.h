@@ -1,0 +1,39 @@
+// The host's side of watching the show in the window: the title, the sync overlay's snapshot,
+// and the window's keys that reach the song or the machine.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "pc/host.h"
+#include "presenter.h"
+#include "song_keys.h"
+#include "sync_view.h"
+
+namespace pc {
+
+class WatchedWindow {
+ public:
+  // `child` is the machine's first program; `song` may have no record (a program on its own).
+  // Made when the machine starts: the overlay's wall clock counts from then.
+  WatchedWindow(pid_t child, const SongLink& song);
+
+  // Before the image is shown: the title a few times a second, and the overlay's values while
+  // it is on (the image gives its DAC).
+  void before_show(Presenter& presenter, const ScreenImage& image, std::int64_t wall_now);
+  // The keys the presenter left to the host.
+  void handle(Presenter& presenter, const PresenterInput& input);
+
+ private:
+  pid_t child_;
+  SongLink song_;
+  std::int64_t started_wall_ns_;
+  std::int64_t last_title_ns_ = -1;
+  std::int64_t last_sync_ns_ = -1;
+  std::string program_;
+  CopyRate copy_rate_;
+  MuteState mute_;
+};
+
+}  // namespace pc
