@@ -16,28 +16,16 @@
 #include <vector>
 
 #include "machine/shared_machine.h"
+#include "own_directory.h"
 #include "pc/host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public pc_test::InOwnDirectory {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-start-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  void install_probe(const std::string& name) { fs::copy_file(PC_PROBE, dir_ / name); }
+  ProgramStart() : InOwnDirectory("bramblix-start-") {}
 
   // Runs a shell command in the directory without a machine or a display; its raw wait status.
   static int shell(const std::string& command) {
@@ -64,8 +52,6 @@ class ProgramStart : public ::testing::Test {
     }
     return found;
   }
-
-  fs::path old_, dir_;
 };
 
 // Whatever standard descriptor is closed at the start is opened on /dev/null before the machine

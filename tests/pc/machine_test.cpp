@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "machine/machine_object.h"
+#include "own_directory.h"
 #include "pc/host.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
@@ -20,22 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MachineProcesses : public ::testing::Test {
+class MachineProcesses : public pc_test::InOwnDirectory {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-machine-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  void install_probe(const std::string& name) { fs::copy_file(PC_PROBE, dir_ / name); }
+  MachineProcesses() : InOwnDirectory("bramblix-machine-") {}
 
   // Starts a host process that creates a headless machine, runs `setup` in it, then runs
   // `program` as the machine's first child until the machine ends.
@@ -76,8 +64,6 @@ class MachineProcesses : public ::testing::Test {
     }
     return -1;
   }
-
-  fs::path old_, dir_;
 };
 
 // A terminal (a pseudo-terminal) for standard input; the processes forked while it is in place

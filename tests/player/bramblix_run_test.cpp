@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "run_directory.h"
 #include "test_mod.h"
 
 namespace {
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 class BramblixRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-run-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = player_test::fresh_run_directory("bramblix-run-");
     fs::copy_file(PLAYER_PROBE, dir_ / "probe.exe");
     player_test::TestMod mod(2, {0, 1, 0});
     mod.set_speed(31);  // slow rows: the probe has a second of real time to see each stage
@@ -35,9 +31,7 @@ class BramblixRun : public ::testing::Test {
 
   template <class Bytes>
   void write(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    player_test::write_file(dir_ / name, bytes);
   }
   // Runs bramblix in the directory; returns its exit status and keeps its standard error. The
   // whole process group is killed after 30 s, however many players it holds.

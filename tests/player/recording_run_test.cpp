@@ -19,6 +19,7 @@
 
 #include "decoded_file.h"
 #include "png_image.h"
+#include "run_directory.h"
 #include "test_mod.h"
 
 extern char** environ;
@@ -39,12 +40,7 @@ const std::string kVto =
 class RecordingRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-record-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = player_test::fresh_run_directory("bramblix-record-");
     fs::copy_file(RECORD_PROBE, dir_ / "probe.exe");
     // Order 0 silent, order 1 sounding from its first row: where the probe turns white.
     player_test::TestMod mod(2, {0, 1});
@@ -57,9 +53,7 @@ class RecordingRun : public ::testing::Test {
 
   template <class Bytes>
   void write(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    player_test::write_file(dir_ / name, bytes);
   }
   std::string command(const std::string& args) const {
     return "cd '" + dir_.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u " +

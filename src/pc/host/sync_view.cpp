@@ -1,11 +1,10 @@
 #include "sync_view.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "machine/machine_object.h"
+#include "pc/process_chain.h"
 #include "pc/shared.h"
 
 namespace pc {
@@ -49,57 +48,17 @@ double CopyRate::update(std::uint32_t copies, std::int64_t machine_ns) {
   return rate_;
 }
 
-namespace {
-
-struct Entry {
-  pid_t pid = 0;
-  pid_t parent = 0;
-  std::string name;
-};
-
-// /proc/PID/stat: "PID (NAME) STATE PPID ...", where NAME may itself hold spaces or parentheses.
-std::optional<Entry> read_entry(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string stat = text.str();
-  const auto open = stat.find('(');
-  const auto close = stat.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close < open) return {};
-  std::istringstream rest(stat.substr(close + 1));
-  char state = 0;
-  long parent = 0;
-  if (!(rest >> state >> parent)) return {};
-  return Entry{pid, static_cast<pid_t>(parent), stat.substr(open + 1, close - open - 1)};
-}
-
-}  // namespace
-
 std::string running_program_name(pid_t root) {
   // Only the machine's own processes: a few reads, not a walk over the whole host.
-  std::vector<Entry> table;
-  if (auto entry = read_entry(root)) table.push_back(*entry);
+  std::vector<ProcessEntry> table;
+  if (auto entry = read_process_entry(root)) table.push_back(*entry);
   for (const auto& slot : detail::shared().pids) {
     const pid_t pid = slot.load();
     if (pid > 0 && pid != root) {
-      if (auto entry = read_entry(pid)) table.push_back(*entry);
+      if (auto entry = read_process_entry(pid)) table.push_back(*entry);
     }
   }
-  const Entry* at = nullptr;
-  for (const Entry& e : table) {
-    if (e.pid == root) at = &e;
-  }
-  while (at != nullptr) {
-    const Entry* newest_child = nullptr;
-    for (const Entry& e : table) {
-      if (e.parent == at->pid && (newest_child == nullptr || e.pid > newest_child->pid)) {
-        newest_child = &e;
-      }
-    }
-    if (newest_child == nullptr) return at->name;
-    at = newest_child;
-  }
-  return "";
+  return newest_descendant_name(table, root);
 }
 
 }  // namespace pc
