@@ -15,7 +15,29 @@ namespace {
 
 using render_test::kTargetSegment;
 
-class PlainRules : public render_test::FillerTest {};
+class PlainRules : public render_test::FillerTest {
+ protected:
+  // The triangle filled by the renderer and by the plain rules, each on the same background.
+  static ::testing::AssertionResult FillsAsThePlainRules(const plain::Point (&p)[3], bool gouraud,
+                                                         std::vector<std::uint8_t>& expected) {
+    std::memset(Segment(), render_test::kBackground, 0x10000);
+    std::memset(expected.data(), render_test::kBackground, 0x10000);
+    plain::Fill(expected.data(), p[0], p[1], p[2], gouraud);
+    auto w = [](int v) { return static_cast<std::int16_t>(v); };
+    if (gouraud) {
+      Renderer::FillGouraudTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
+                                    w(p[2].x), w(p[2].y), w(p[0].s), w(p[1].s), w(p[2].s));
+    } else {
+      Renderer::FillFlatTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
+                                 w(p[2].x), w(p[2].y), w(p[0].s));
+    }
+    if (std::memcmp(Segment(), expected.data(), 0x10000) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (gouraud ? "gouraud " : "flat ") << p[0].x << "," << p[0].y << " s" << p[0].s << "  "
+           << p[1].x << "," << p[1].y << " s" << p[1].s << "  " << p[2].x << "," << p[2].y << " s"
+           << p[2].s;
+  }
+};
 
 // Random triangles, both fillers, against the rules stepped pixel by pixel: points over the
 // range projected faces can reach (and beyond it, rows and columns that wrap in the segment),
@@ -36,21 +58,7 @@ TEST_F(PlainRules, FillersDrawWhatTheStepsDraw) {
     if (round % 7 == 0) p[2].y = p[1].y;
     const bool gouraud = round % 2 == 0;
     if (!gouraud) p[1].s = p[2].s = p[0].s;
-    std::memset(Segment(), render_test::kBackground, 0x10000);
-    std::memset(expected.data(), render_test::kBackground, 0x10000);
-    plain::Fill(expected.data(), p[0], p[1], p[2], gouraud);
-    auto w = [](int v) { return static_cast<std::int16_t>(v); };
-    if (gouraud) {
-      Renderer::FillGouraudTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
-                                    w(p[2].x), w(p[2].y), w(p[0].s), w(p[1].s), w(p[2].s));
-    } else {
-      Renderer::FillFlatTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
-                                 w(p[2].x), w(p[2].y), w(p[0].s));
-    }
-    ASSERT_EQ(std::memcmp(Segment(), expected.data(), 0x10000), 0)
-        << (gouraud ? "gouraud " : "flat ") << p[0].x << "," << p[0].y << " s" << p[0].s << "  "
-        << p[1].x << "," << p[1].y << " s" << p[1].s << "  " << p[2].x << "," << p[2].y << " s"
-        << p[2].s;
+    ASSERT_TRUE(FillsAsThePlainRules(p, gouraud, expected));
   }
 }
 
@@ -117,21 +125,7 @@ TEST_F(PlainRules, SmallTrianglesOnTheScreen) {
     if (round % 7 == 0) p[2].y = p[1].y;
     const bool gouraud = round % 2 == 0;
     if (!gouraud) p[1].s = p[2].s = p[0].s;
-    std::memset(Segment(), render_test::kBackground, 0x10000);
-    std::memset(expected.data(), render_test::kBackground, 0x10000);
-    plain::Fill(expected.data(), p[0], p[1], p[2], gouraud);
-    auto w = [](int v) { return static_cast<std::int16_t>(v); };
-    if (gouraud) {
-      Renderer::FillGouraudTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
-                                    w(p[2].x), w(p[2].y), w(p[0].s), w(p[1].s), w(p[2].s));
-    } else {
-      Renderer::FillFlatTriangle(kTargetSegment, w(p[0].x), w(p[0].y), w(p[1].x), w(p[1].y),
-                                 w(p[2].x), w(p[2].y), w(p[0].s));
-    }
-    ASSERT_EQ(std::memcmp(Segment(), expected.data(), 0x10000), 0)
-        << (gouraud ? "gouraud " : "flat ") << p[0].x << "," << p[0].y << " s" << p[0].s << "  "
-        << p[1].x << "," << p[1].y << " s" << p[1].s << "  " << p[2].x << "," << p[2].y << " s"
-        << p[2].s;
+    ASSERT_TRUE(FillsAsThePlainRules(p, gouraud, expected));
   }
 }
 
