@@ -52,6 +52,15 @@ class ProgramStart : public pc_test::InOwnDirectory {
     }
     return found;
   }
+  // The probes still running after their host is gone, given up to three seconds to end.
+  std::vector<pid_t> probes_left_after_host() const {
+    std::vector<pid_t> running = probes_running();
+    for (int i = 0; i < 300 && !running.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      running = probes_running();
+    }
+    return running;
+  }
 };
 
 // Whatever standard descriptor is closed at the start is opened on /dev/null before the machine
@@ -160,11 +169,7 @@ TEST_F(ProgramStart, NoProgramOutlivesAHostKilledWhileItStarts) {
     kill(host, SIGKILL);
     waitpid(host, nullptr, 0);
     // Every program of the machine ends within a second or two of its host.
-    std::vector<pid_t> running = probes_running();
-    for (int i = 0; i < 300 && !running.empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      running = probes_running();
-    }
+    const std::vector<pid_t> running = probes_left_after_host();
     left_over += static_cast<int>(running.size());
     for (pid_t p : running) kill(p, SIGKILL);
   }
@@ -192,11 +197,7 @@ TEST_F(ProgramStart, AProgramDeafToSigtermLeavesOnceItsHostIsGone) {
   ASSERT_EQ(log.size(), 1u) << "the program did not start";
   kill(host, SIGKILL);
   waitpid(host, nullptr, 0);
-  std::vector<pid_t> running = probes_running();
-  for (int i = 0; i < 300 && !running.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    running = probes_running();
-  }
+  const std::vector<pid_t> running = probes_left_after_host();
   EXPECT_TRUE(running.empty());
   for (pid_t p : running) kill(p, SIGKILL);
 }

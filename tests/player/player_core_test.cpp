@@ -9,6 +9,7 @@
 
 #include "pc/shared.h"
 #include "player_core.h"
+#include "song_core_fixture.h"
 #include "stream_driver.h"
 #include "test_mod.h"
 
@@ -18,21 +19,12 @@ namespace {
 using player_test::Cell;
 using player_test::TestMod;
 
-constexpr int kRate = 22050;
+constexpr int kRate = player_test::kCoreRate;
 constexpr std::int64_t kTickNs = 20'000'000;  // one tick at the default 125 BPM
 
-class PlayerCoreTest : public ::testing::Test {
+class PlayerCoreTest : public player_test::SongCoreTest {
  protected:
-  void load(const TestMod& mod) {
-    bytes_ = mod.bytes();
-    std::string why;
-    song_ = Song::load(bytes_, kRate, true, why);
-    ASSERT_TRUE(song_) << why;
-    // Placed so that tickCounter (offset 293) is 4-byte aligned, as in the resident area.
-    record_ = reinterpret_cast<TDVTInfo*>(storage_ + 3);
-    record_->soundVolume = 80;
-    core_ = std::make_unique<PlayerCore>(*song_, record_);
-  }
+  void load(const TestMod& mod) { SongCoreTest::load(mod, 80); }
   // The clock stands `ns` after the stream began.
   void at(std::int64_t ns) { step_on_clock(*core_, kRate, ns); }
   void at_tick(int k) { at(k * kTickNs); }
@@ -40,12 +32,6 @@ class PlayerCoreTest : public ::testing::Test {
   std::uint32_t ticks() const { return pc::shared_load32(&record_->tickCounter); }
   int seq() const { return record_->seq; }
   int pos() const { return record_->pos; }
-
-  alignas(16) std::uint8_t storage_[sizeof(TDVTInfo) + 16]{};
-  std::vector<std::uint8_t> bytes_;
-  std::unique_ptr<Song> song_;
-  TDVTInfo* record_ = nullptr;
-  std::unique_ptr<PlayerCore> core_;
 };
 
 TEST_F(PlayerCoreTest, RecordFollowsTheHeardTickWithSpeedTicksPerRowAndLoops) {

@@ -10,6 +10,7 @@
 #include "pc/shared.h"
 #include "player_core.h"
 #include "progress_line.h"
+#include "song_core_fixture.h"
 #include "stream_driver.h"
 #include "test_mod.h"
 #include "watch_options.h"
@@ -19,19 +20,11 @@ namespace {
 
 using player_test::TestMod;
 
-constexpr int kRate = 22050;
+constexpr int kRate = player_test::kCoreRate;
 
-class WatchTest : public ::testing::Test {
+class WatchTest : public player_test::SongCoreTest {
  protected:
-  void load(const TestMod& mod) {
-    bytes_ = mod.bytes();
-    std::string why;
-    song_ = Song::load(bytes_, kRate, true, why);
-    ASSERT_TRUE(song_) << why;
-    record_ = reinterpret_cast<TDVTInfo*>(storage_ + 3);  // tickCounter 4-byte aligned
-    record_->soundVolume = 100;
-    core_ = std::make_unique<PlayerCore>(*song_, record_);
-  }
+  void load(const TestMod& mod) { SongCoreTest::load(mod, 100); }
   // The next `frames` stereo frames of the song, through `fade` when given.
   std::vector<std::int16_t> mix(std::int64_t frames, FadeOut* fade = nullptr) {
     std::vector<std::int16_t> all, scratch;
@@ -43,12 +36,6 @@ class WatchTest : public ::testing::Test {
     all.resize(static_cast<std::size_t>(frames) * 2);
     return all;
   }
-
-  alignas(16) std::uint8_t storage_[sizeof(TDVTInfo) + 16]{};
-  std::vector<std::uint8_t> bytes_;
-  std::unique_ptr<Song> song_;
-  TDVTInfo* record_ = nullptr;
-  std::unique_ptr<PlayerCore> core_;
 };
 
 TEST_F(WatchTest, TheSongStartsAtTheStartOrderShownInTheRecordBeforeTheShow) {
