@@ -2,8 +2,8 @@
 # CPU share of the show in a window: the utime + stime of every process of the machine (the
 # bramblix host and the programs it runs, read from /proc), over a few seconds, in % of one
 # core, while a picture is held (RUNDALE's first picture, the overlay hidden) and while the
-# torus turns (spinring). Runs under its own Xvfb unless DISPLAY is set; set LIBGL_ALWAYS_SOFTWARE=1 to
-# force Mesa's software GL.
+# torus turns (spinring). Runs under its own Xvfb unless DISPLAY is set, and then also gives the
+# X server's share over the same seconds; set LIBGL_ALWAYS_SOFTWARE=1 to force Mesa's software GL.
 #   bench/window/cpu_share.sh [show directory, default build/show] [seconds, default 5]
 set -euo pipefail
 show_dir=$(realpath "${1:-$(dirname "$0")/../../build/show}")
@@ -12,8 +12,14 @@ if [[ ! -x "$show_dir/bramblix" ]]; then
   echo "cpu_share.sh: no bramblix in $show_dir; build it first (cmake --build --preset release)" >&2
   exit 2
 fi
+x_server=""
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$show_dir" "$seconds"
+  display=:$((90 + RANDOM % 400))
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  x_server=$!
+  trap 'kill "$x_server" 2>/dev/null || true' EXIT
+  export DISPLAY=$display
+  sleep 1
 fi
 
 hz=$(getconf CLK_TCK)
@@ -43,14 +49,19 @@ measure() {
   (cd "$show_dir" && exec ./bramblix "$@" </dev/null >/dev/null 2>&1) &
   local pid=$!
   sleep "$settle"
-  local before after
+  local before after x_before=0 x_after=0
   before=$(ticks "$pid")
+  [[ -n "$x_server" ]] && x_before=$(ticks "$x_server")
   sleep "$seconds"
   after=$(ticks "$pid")
+  [[ -n "$x_server" ]] && x_after=$(ticks "$x_server")
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v l="$label" \
-    'BEGIN { printf "%-22s %6.1f %% of one core\n", l, 100 * t / hz / s }'
+  awk -v t=$((after - before)) -v x=$((x_after - x_before)) -v own="$x_server" -v hz="$hz" \
+    -v s="$seconds" -v l="$label" 'BEGIN {
+      printf "%-22s %6.1f %% of one core", l, 100 * t / hz / s
+      if (own != "") printf "   X server %5.1f %%", 100 * x / hz / s
+      printf "\n" }'
 }
 
 echo "LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-unset}, $seconds s each"

@@ -1,5 +1,5 @@
-// The window under a real X server (Xvfb): keys as the machine sees them, the F12 pair, the
-// sync overlay.
+// The window under a real X server (Xvfb): what it shows, keys as the machine sees them, the
+// F12 pair, the sync overlay.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "png_image.h"
 #include "presenter.h"
+#include "shown_pixel.h"
 
 namespace {
 
@@ -125,6 +126,51 @@ std::pair<int, int> png_size(const std::filesystem::path& file) {
     return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
   };
   return {word(16), word(20)};
+}
+
+TEST_F(Window, ShowsTheImageThroughTheDacInFourToThree) {
+  auto image = std::make_unique<pc::ScreenImage>();
+  image->graphics = true;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) image->pixels[y * 320 + x] = x < 160 ? 1 : (y < 100 ? 2 : 3);
+  }
+  const std::uint8_t dac[] = {63, 0, 0, 0, 0, 63, 32, 48, 16};  // red, blue, 130/195/65
+  std::copy(std::begin(dac), std::end(dac), image->dac.begin() + 3);
+  SDL_Window* window = the_window();
+  struct Case {
+    int width, height;
+    int x, y;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {1280, 960, 320, 480, 0xFF0000},
+      {1280, 960, 960, 240, 0x0000FF},
+      {1280, 960, 960, 720, 0x82C341},
+      {1280, 960, 0, 0, 0xFF0000},
+      {1280, 960, 1279, 959, 0x82C341},
+      // Wider than 4:3: black bars left and right of an 800 x 600 picture. (Sizes that fit on
+      // xvfb-run's 1280 x 1024 screen: only what is on the screen can be read back.)
+      {1200, 600, 100, 300, 0x000000},
+      {1200, 600, 1100, 300, 0x000000},
+      {1200, 600, 250, 300, 0xFF0000},
+      {1200, 600, 900, 500, 0x82C341},
+  };
+  SDL_SetWindowPosition(window, 0, 0);
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(window, c.width, c.height);
+    for (int i = 0; i < 100; ++i) {  // until the server has sized it, and the picture is redrawn
+      presenter_->poll();
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(window, &width, &height);
+      if (width == c.width && height == c.height) break;
+      SDL_Delay(10);
+    }
+    presenter_->show(*image);
+    presenter_->poll();
+    EXPECT_EQ(shown_pixel(window, c.x, c.y), c.colour)
+        << c.width << " x " << c.height << " at " << c.x << "," << c.y;
+  }
 }
 
 TEST_F(Window, F12WritesThePairIntoCaptures) {

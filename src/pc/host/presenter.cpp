@@ -1,10 +1,8 @@
-// The SDL2 window. When the image changes, the 320 x 200 indices go through the DAC and are
-// repeated by whole factors (sharp pixels) into a streaming texture; each present scales that
-// smoothly into the letterbox (no uneven pixel widths), one pass, and fills only the bars around
-// it. The sync overlay and the notes are textures of their own blended over the picture, so
-// they never reach video memory or a capture. Nothing is drawn while neither the image, the
-// window nor what is shown over the picture changes, and presents wait for the display's
-// vertical sync where it offers one.
+// The SDL2 window: its events and keys, and what is drawn when. The picture is letterboxed 4:3,
+// sharp by whole factors and then smoothly scaled (window_canvas.h says on what). The sync
+// overlay and the notes are layers of their own blended over the picture, so they never reach
+// video memory or a capture. Nothing is drawn while neither the image, the window nor what is
+// shown over the picture changes.
 #include <SDL.h>
 #include <langinfo.h>
 
@@ -19,9 +17,9 @@
 #include <thread>
 
 #include "overlay/bitmap_font.h"
-#include "pc/display.h"
 #include "presenter.h"
 #include "screenshot/screenshot.h"
+#include "window_canvas.h"
 #include "window_manager.h"
 
 namespace pc {
@@ -37,38 +35,27 @@ std::string sdl_error(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-// A line of text in the overlay's font on a translucent strip, as a texture to blend over the
+// A line of text in the overlay's font on a translucent strip, as a layer to blend over the
 // picture.
 struct TextLayer {
-  SDL_Texture* texture = nullptr;
+  std::unique_ptr<WindowLayer> layer;
   int width = 0;
   int height = 0;
 
-  void reset() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = nullptr;
-  }
-  void make(SDL_Renderer* renderer, const std::string& text, int scale) {
-    reset();
+  void reset() { layer.reset(); }
+  void make(WindowCanvas& canvas, const std::string& text, int scale) {
     constexpr int kPad = 3;
     width = (static_cast<int>(text.size()) * overlay::kCellWidth + 2 * kPad) * scale;
     height = (overlay::kCellHeight + 2 * kPad) * scale;
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (texture == nullptr) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
-    const overlay::Canvas canvas{static_cast<overlay::Argb*>(texels), width, height, pitch / 4};
-    canvas.fill(0, 0, width, height, kNoteBackground);
-    overlay::draw_text(canvas, kPad * scale, kPad * scale, text, kNoteText, scale);
-    SDL_UnlockTexture(texture);
+    layer = canvas.make_layer(width, height);
+    if (layer == nullptr) return;
+    layer->paint([&](const overlay::Canvas& pixels) {
+      pixels.fill(0, 0, width, height, kNoteBackground);
+      overlay::draw_text(pixels, kPad * scale, kPad * scale, text, kNoteText, scale);
+    });
   }
-  void draw(SDL_Renderer* renderer, int x, int y) const {
-    if (texture == nullptr) return;
-    const SDL_Rect at{x, y, width, height};
-    SDL_RenderCopy(renderer, texture, nullptr, &at);
+  void draw(int x, int y) const {
+    if (layer != nullptr) layer->draw(x, y);
   }
 };
 
@@ -115,10 +102,8 @@ class SdlPresenter final : public Presenter {
   ~SdlPresenter() override {
     note_.reset();
     paused_layer_.reset();
-    if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
-    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    if (screen_ != nullptr) SDL_DestroyTexture(screen_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    overlay_.reset();
+    canvas_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -134,23 +119,8 @@ class SdlPresenter final : public Presenter {
     }
     title_ = title;
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    // The machine clock paces the frames; vertical sync only keeps a present from tearing or
-    // from drawing more often than the display shows.
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-      why = sdl_error("cannot draw in the window");
-      return false;
-    }
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidth, kScreenHeight);
-    if (screen_ == nullptr) {
-      why = sdl_error("cannot make the screen texture");
-      return false;
-    }
-    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    canvas_ = WindowCanvas::open(window_, why);
+    if (canvas_ == nullptr) return false;
     SDL_StopTextInput();  // keys are all it needs: no input method windows
     if (start.full_screen) set_full_screen(true);
     draw();
@@ -186,6 +156,8 @@ class SdlPresenter final : public Presenter {
         case SDL_RENDER_DEVICE_RESET:  // the textures' contents are lost: fill them again
           image_changed_ = true;
           overlay_changed_ = true;
+          note_scale_ = 0;
+          paused_scale_ = 0;
           draw();
           break;
         case SDL_KEYDOWN:
@@ -302,85 +274,25 @@ class SdlPresenter final : public Presenter {
     screenshots_.start(last_.graphics ? last_ : black);
   }
 
-  // Recreates the sharp texture when the whole factors change; false if it cannot be had (then
-  // the screen is scaled in one nearest-neighbour step).
-  bool ensure_sharp(int scale_x, int scale_y) {
-    if (sharp_ != nullptr && scale_x == sharp_scale_x_ && scale_y == sharp_scale_y_) return true;
-    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth * scale_x, kScreenHeight * scale_y);
-    if (sharp_ == nullptr) return false;
-    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-    sharp_scale_x_ = scale_x;
-    sharp_scale_y_ = scale_y;
-    image_changed_ = true;  // the new texture holds nothing yet
-    return true;
-  }
-
-  // The indices through the DAC into `texture`, each pixel repeated scale_x times across and
-  // each row scale_y times down: the nearest-neighbour step done once per image, on the CPU.
-  void upload(SDL_Texture* texture, int scale_x, int scale_y) {
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-      colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(last_.dac[3 * i])} << 16 |
-                   std::uint32_t{dac_to_8bit(last_.dac[3 * i + 1])} << 8 |
-                   dac_to_8bit(last_.dac[3 * i + 2]);
-    }
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
-    const std::size_t row_bytes = sizeof(std::uint32_t) * kScreenWidth * scale_x;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* first = static_cast<std::uint8_t*>(texels) + std::size_t(y) * scale_y * pitch;
-      auto* row = reinterpret_cast<std::uint32_t*>(first);
-      const std::uint8_t* indices = last_.pixels.data() + y * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const std::uint32_t colour = colours[indices[x]];
-        for (int i = 0; i < scale_x; ++i) *row++ = colour;
-      }
-      for (int i = 1; i < scale_y; ++i)
-        std::memcpy(first + std::size_t(i) * pitch, first, row_bytes);
-    }
-    SDL_UnlockTexture(texture);
-  }
-
-  // Black where the picture does not cover the drawable area.
-  void fill_bars(const Letterbox& box, int width, int height) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    const SDL_Rect bars[4] = {{0, 0, width, box.y},
-                              {0, box.y + box.height, width, height - box.y - box.height},
-                              {0, box.y, box.x, box.height},
-                              {box.x + box.width, box.y, width - box.x - box.width, box.height}};
-    for (const SDL_Rect& bar : bars) {
-      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    }
-  }
-
   // The sync panel at the overlay's scale for this window, redrawn when its values changed.
   void draw_overlay(const Letterbox& box, int width, int height) {
     const int scale = overlay::panel_scale(width, height);
     const int w = overlay::kPanelWidth * scale;
     const int h = overlay::kPanelHeight * scale;
     if (overlay_ == nullptr || scale != overlay_scale_) {
-      if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
-      overlay_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      overlay_ = canvas_->make_layer(w, h);
       if (overlay_ == nullptr) return;
-      SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
       overlay_scale_ = scale;
       overlay_changed_ = true;
     }
     if (overlay_changed_) {
-      void* texels = nullptr;
-      int pitch = 0;
-      if (SDL_LockTexture(overlay_, nullptr, &texels, &pitch) != 0) return;
-      overlay::draw_sync_overlay(sync_, {static_cast<overlay::Argb*>(texels), w, h, pitch / 4});
-      SDL_UnlockTexture(overlay_);
+      if (!overlay_->paint(
+              [&](const overlay::Canvas& pixels) { overlay::draw_sync_overlay(sync_, pixels); }))
+        return;
       overlay_changed_ = false;
     }
     const int margin = 4 * scale;
-    const SDL_Rect at{box.x + margin, box.y + margin, w, h};
-    SDL_RenderCopy(renderer_, overlay_, nullptr, &at);
+    overlay_->draw(box.x + margin, box.y + margin);
   }
 
   // What is shown over the picture: the sync panel, "paused", a note.
@@ -388,66 +300,51 @@ class SdlPresenter final : public Presenter {
     if (overlay_on_) draw_overlay(box, width, height);
     const int scale = overlay::panel_scale(width, height);
     if (paused_) {
-      if (paused_layer_.texture == nullptr || paused_scale_ != scale) {
-        paused_layer_.make(renderer_, "paused", 2 * scale);
+      if (paused_layer_.layer == nullptr || paused_scale_ != scale) {
+        paused_layer_.make(*canvas_, "paused", 2 * scale);
         paused_scale_ = scale;
       }
-      paused_layer_.draw(renderer_, box.x + (box.width - paused_layer_.width) / 2,
+      paused_layer_.draw(box.x + (box.width - paused_layer_.width) / 2,
                          box.y + (box.height - paused_layer_.height) / 2);
     }
     if (!note_text_.empty()) {
-      if (note_.texture == nullptr || note_scale_ != scale) {
-        note_.make(renderer_, note_text_, scale);
+      if (note_.layer == nullptr || note_scale_ != scale) {
+        note_.make(*canvas_, note_text_, scale);
         note_scale_ = scale;
       }
       const int margin = 4 * scale;
-      note_.draw(renderer_, box.x + margin, box.y + box.height - margin - note_.height);
+      note_.draw(box.x + margin, box.y + box.height - margin - note_.height);
     }
   }
 
   void draw() {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    canvas_->output_size(width, height);
     const Letterbox box = letterbox(width, height);
     if (!last_.graphics || box.width <= 0) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
+      canvas_->clear();
     } else {
-      const SDL_Rect target{box.x, box.y, box.width, box.height};
-      const bool sharp = ensure_sharp(box.scale_x, box.scale_y);
-      if (image_changed_) {
-        if (sharp) {
-          upload(sharp_, box.scale_x, box.scale_y);
-        } else {
-          upload(screen_, 1, 1);
-        }
-        image_changed_ = false;
-      }
-      fill_bars(box, width, height);
-      SDL_RenderCopy(renderer_, sharp ? sharp_ : screen_, nullptr, &target);
+      canvas_->draw_picture(last_, image_changed_, box);
+      image_changed_ = false;
     }
     if (box.width > 0) draw_layers(box, width, height);
-    SDL_RenderPresent(renderer_);
+    canvas_->present();
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // 320 x 200, the DAC applied
-  SDL_Texture* sharp_ = nullptr;   // (320 * sharp_scale_x_) x (200 * sharp_scale_y_)
-  int sharp_scale_x_ = 0;
-  int sharp_scale_y_ = 0;
+  std::unique_ptr<WindowCanvas> canvas_;
   ScreenImage last_;
-  bool image_changed_ = true;  // last_ is not yet in the textures
+  bool image_changed_ = true;  // last_ is not yet on the canvas
   std::string title_;
   bool bare_full_screen_ = false;  // full screen by the window's own size (no window manager)
   SDL_Rect windowed_{};            // where the window was before
 
   bool overlay_on_ = false;
   overlay::SyncSnapshot sync_;
-  SDL_Texture* overlay_ = nullptr;  // the panel at overlay_scale_
+  std::unique_ptr<WindowLayer> overlay_;  // the panel at overlay_scale_
   int overlay_scale_ = 0;
-  bool overlay_changed_ = true;  // sync_ is not yet in the texture
+  bool overlay_changed_ = true;  // sync_ is not yet in the layer
 
   std::string note_text_;  // empty: no note
   Uint64 note_until_ = 0;
