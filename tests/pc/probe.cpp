@@ -45,13 +45,16 @@ int main(int argc, char** argv) {
     note("probe.log", me + "-raw " + std::to_string(getpid()));
   }
   if (me == "rawhang") {
-    // Hangs and cannot be asked to end: only SIGKILL stops it.
+    // Hangs and cannot be asked to end: only SIGKILL stops it. Left behind by a test that
+    // failed before its host could kill it, it still goes once that host is gone.
     sigset_t term;
     sigemptyset(&term);
     sigaddset(&term, SIGTERM);
     sigaddset(&term, SIGINT);
     sigprocmask(SIG_BLOCK, &term, nullptr);
-    for (;;) usleep(1000);
+    const pid_t parent = getppid();
+    while (getppid() == parent) usleep(1000);
+    return 9;
   }
   if (me == "rawabort") std::abort();
   if (me == "rawtree") {
