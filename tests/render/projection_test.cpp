@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "projection_divide.h"
@@ -169,9 +170,10 @@ TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
 namespace {
 
 // ProjectFaces against ProjectQuad face by face: a table where neighbouring faces share
-// corners, then the same table with one shared vertex moved, which the shared projection
-// must notice; a count past the table projects the faces there are, and the selection marks
-// stay as they were.
+// corners; the same table with one shared vertex moved, which the shared projection must
+// notice; vertices anywhere in 16 bits (products and sums wrap, divisors past the reciprocals);
+// and such vertices with a view distance of 3, where divisors below 0 occur. A count past the
+// table projects the faces there are, and the selection marks stay as they were.
 TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
   const int faces = Renderer::kFaceCapacity;
   auto corner = [](int k, int i) {
@@ -182,8 +184,26 @@ TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
   for (int k = 1; k <= faces; ++k) {
     for (int i = 0; i < 4; ++i) Renderer::ModelQuad[k].v[i] = corner(k, i);
   }
-  for (int round = 0; round < 2; ++round) {
+  std::mt19937 random(1997);
+  auto anywhere = [&] { return static_cast<int16_t>(random() % 65536 - 32768); };
+  // A vertex anywhere whose divisor is not 0 at the given view distance (it is never 0 in use).
+  auto vertex = [&](int view) {
+    for (;;) {
+      const TVertex v{anywhere(), anywhere(), anywhere()};
+      int16_t x, y, z;
+      Renderer::RotatePoint(74, 148, 222, v.x, v.y, v.z, x, y, z);
+      if (z + view != 0) return v;
+    }
+  };
+  const std::uint16_t view = Renderer::ViewDistance;
+  for (int round = 0; round < 4; ++round) {
     if (round == 1) Renderer::ModelQuad[faces / 2].v[1].z += 3;
+    if (round >= 2) {
+      if (round == 3) Renderer::ViewDistance = 3;
+      for (int k = 1; k <= faces; ++k) {
+        for (TVertex& v : Renderer::ModelQuad[k].v) v = vertex(Renderer::ViewDistance);
+      }
+    }
     for (int k = 1; k <= faces; ++k) ScreenQuad[k].used = static_cast<int16_t>(k);
     Renderer::ProjectFaces(static_cast<int16_t>(faces + 5), 74, 148, 222);
     std::vector<Renderer::TScreenQuad> got(ScreenQuad + 1, ScreenQuad + 1 + faces);
@@ -202,6 +222,7 @@ TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
       ASSERT_EQ(q.used, k);
     }
   }
+  Renderer::ViewDistance = view;
 }
 
 }  // namespace
