@@ -46,9 +46,8 @@ void ScanFlatTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 }
 
 // Spans lie within one column left of the leftmost point and the rightmost point, so on these
-// rows and columns every byte StepScreenRows and WriteScreenTriangle reach lies inside the
-// segment. The longest span the triangle can have, x_max - x_min + 2, or 0 when it is not
-// on the screen.
+// rows and columns every byte the screen passes reach lies inside the segment. The longest span
+// the triangle can have, x_max - x_min + 2, or 0 when it is not on the screen.
 std::int32_t OnScreenWidth(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
   const std::int32_t x_min = Min3(p1.x, p2.x, p3.x), x_max = Max3(p1.x, p2.x, p3.x);
   const bool fits = p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319;

@@ -73,7 +73,7 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
 }
 
 // The longest span a triangle can have, x_max - x_min + 2, when it lies where
-// StepScreenRows may walk it and a step-table slice covers each span; 0 when it does not.
+// the screen passes may draw it and a step-table slice covers each span; 0 when it does not.
 // Spans lie within one column left of the leftmost point and the rightmost point; the long
 // edge's shade stays between the smallest and the largest shade, the short edges' within one
 // shade range beyond them.

@@ -18,6 +18,7 @@
 
 namespace Renderer {
 
+// Rows a triangle on the screen has at most (y1 >= 0, y3 <= 200).
 inline constexpr int kScreenRows = 200;
 
 using TInt4 = std::int32_t __attribute__((vector_size(16)));
