@@ -1,6 +1,5 @@
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
-#include "screen_rows.h"
 #include "span_vectors.h"
 #include "triangle_setup.h"
 
@@ -45,32 +44,48 @@ void ScanFlatTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
   }
 }
 
+// One part of a triangle wholly on the screen: the edges are stepped, stored and written row by
+// row; no offset wraps, so the integer parts are plain shifts.
+inline std::uint8_t* WalkOnScreen(std::int32_t& L, std::int32_t& S, TEdgePair* edge,
+                                  std::int32_t rows, std::int32_t m_long, std::int32_t m_short,
+                                  std::uint8_t* row, TBytes16 colour) {
+  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
+    L += m_long;
+    S += m_short;
+    edge[n] = {L, S};
+    const std::int32_t a = L >> 16, b = S >> 16;
+    const std::int32_t left = a < b ? a : b;
+    const std::int32_t right = a < b ? b : a;
+    WriteColour16(row + left, colour, right - left + 1);
+  }
+  return row;
+}
+
 // Spans lie within one column left of the leftmost point and the rightmost point, so on these
-// rows and columns every byte the screen passes reach lies inside the segment. The longest span
-// the triangle can have, x_max - x_min + 2, or 0 when it is not on the screen.
-std::int32_t OnScreenWidth(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
-  const std::int32_t x_min = Min3(p1.x, p2.x, p3.x), x_max = Max3(p1.x, p2.x, p3.x);
-  const bool fits = p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319;
-  return fits ? x_max - x_min + 2 : 0;
+// rows and columns every sixteen bytes from a span's first pixel lie inside the segment.
+bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
+  return p1.y >= 0 && p3.y <= 200 && p1.x >= 1 && p2.x >= 1 && p3.x >= 1 && p1.x <= 319 &&
+         p2.x <= 319 && p3.x <= 319;
 }
 
 }  // namespace
 
 void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                       std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour) {
-  const auto [p1, p2, p3] = SortAndAdjust(x1, y1, 0, x2, y2, 0, x3, y3, 0);
-  const std::int32_t widest = OnScreenWidth(p1, p2, p3);
-  if (widest == 0) {
-    ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
+  TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
+  SortAndAdjust(p1, p2, p3);
+  if (OnScreen(p1, p2, p3)) {
+    const std::int32_t m12 = Slope(p1.x, p2.x, p2.y - p1.y);
+    const std::int32_t m23 = Slope(p2.x, p3.x, p3.y - p2.y);
+    const std::int32_t m13 = Slope(p1.x, p3.x, p3.y - p1.y);
+    const TBytes16 value = Splat16(static_cast<std::uint8_t>(colour));
+    std::int32_t L = pc::fix16(p1.x), S = L;
+    std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
+    row = WalkOnScreen(L, S, FlatEdgeTable, p2.y - p1.y, m13, m12, row, value);
+    WalkOnScreen(L, S, FlatEdgeTable + (p2.y - p1.y), p3.y - p2.y, m13, m23, row, value);
     return;
   }
-  const TEdgeSlopes x = {Slope(p1.x, p3.x, p3.y - p1.y), Slope(p1.x, p2.x, p2.y - p1.y),
-                         Slope(p2.x, p3.x, p3.y - p2.y)};
-  const int count = WalkScreenEdges<false>(p1, p2, p3, x, {}, FlatEdgeTable, nullptr);
-  TScreenRows rows;
-  FindScreenRows<false>(320 * p1.y, count, FlatEdgeTable, nullptr, rows);
-  WriteScreenTriangle<false>(pc::FarPtr{target, 0}.segment_base(), count, rows, widest,
-                             Splat16(static_cast<std::uint8_t>(colour)));
+  ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
 }
 
 }  // namespace Renderer

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <cstring>
 
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
-#include "screen_rows.h"
 #include "shade_span.h"
 #include "span_vectors.h"
 #include "triangle_setup.h"
@@ -72,20 +70,49 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
   }
 }
 
-// The longest span a triangle can have, x_max - x_min + 2, when it lies where
-// the screen passes may draw it and a step-table slice covers each span; 0 when it does not.
-// Spans lie within one column left of the leftmost point and the rightmost point; the long
-// edge's shade stays between the smallest and the largest shade, the short edges' within one
-// shade range beyond them.
-std::int32_t OnScreenWidth(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
-  const std::int32_t x_min = Min3(p1.x, p2.x, p3.x), x_max = Max3(p1.x, p2.x, p3.x);
-  const std::int32_t s_min = Min3(p1.shade, p2.shade, p3.shade);
-  const std::int32_t s_max = Max3(p1.shade, p2.shade, p3.shade);
-  const std::int32_t widest = x_max - x_min + 2;
-  const bool fits = p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319 &&
-                    widest <= kStepSpanMax && s_min >= -16384 && s_max <= 16383 &&
-                    2 * (s_max - s_min) <= kStepDistanceMax;
-  return fits ? widest : 0;
+// One part of a triangle on the screen (the rows from one point to the next): the edges are
+// stepped, stored and written row by row. Here no offset wraps and every value stays far from
+// the 16-bit limits, so the integer parts are plain shifts and a row is a slice of the step
+// table for its distance plus its start.
+struct TGouraudWalk {
+  std::int32_t L, S, LS, SS;
+  int e;
+  std::uint8_t* row;
+};
+
+inline void WalkOnScreen(TGouraudWalk& w, std::int32_t rows, std::int32_t m_long,
+                         std::int32_t m_short, std::int32_t g_long, std::int32_t g_short) {
+  std::int32_t L = w.L, S = w.S, LS = w.LS, SS = w.SS;
+  std::uint8_t* row = w.row;
+  TEdgePair* edge = GouraudEdgeTable + w.e;
+  TEdgePair* shade = GouraudShadeTable + w.e;
+  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
+    L += m_long;
+    S += m_short;
+    LS += g_long;
+    SS += g_short;
+    edge[n] = {L, S};
+    shade[n] = {LS, SS};
+    const std::int32_t a = L >> 16, b = S >> 16;
+    const std::int32_t left = a < b ? a : b;
+    const std::int32_t right = a < b ? b : a;
+    const std::int32_t v = LS >> 16;
+    WriteSpan16(row + left, StepRow((SS >> 16) - v), Splat16(static_cast<std::uint8_t>(v)),
+                right - left + 1);
+  }
+  w = {L, S, LS, SS, w.e + rows, row};
+}
+
+// Whether the triangle lies where WalkOnScreen may draw it. Spans lie within one column left
+// of the leftmost point and the rightmost point; the long edge's shade stays between the
+// smallest and the largest shade, the short edges' within one shade range beyond them.
+bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
+  const std::int32_t x_min = std::min({p1.x, p2.x, p3.x}), x_max = std::max({p1.x, p2.x, p3.x});
+  const std::int32_t s_min = std::min({p1.shade, p2.shade, p3.shade});
+  const std::int32_t s_max = std::max({p1.shade, p2.shade, p3.shade});
+  return p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319 &&
+         x_max - x_min + 2 <= kStepSpanMax && s_min >= -16384 && s_max <= 16383 &&
+         2 * (s_max - s_min) <= kStepDistanceMax;
 }
 
 }  // namespace
@@ -93,18 +120,21 @@ std::int32_t OnScreenWidth(const TSortedPoint& p1, const TSortedPoint& p2, const
 void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                          std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
                          std::int16_t s2, std::int16_t s3) {
-  const auto [p1, p2, p3] = SortAndAdjust(x1, y1, s1, x2, y2, s2, x3, y3, s3);
-  const std::int32_t widest = OnScreenWidth(p1, p2, p3);
-  if (widest == 0) {
+  TSortedPoint p1{x1, y1, s1}, p2{x2, y2, s2}, p3{x3, y3, s3};
+  SortAndAdjust(p1, p2, p3);
+  if (!OnScreen(p1, p2, p3)) {
     ScanGouraudTriangle(p1, p2, p3, target);
     return;
   }
   const TGouraudSlopes m = SlopesOf(p1, p2, p3);
-  const int count = WalkScreenEdges<true>(p1, p2, p3, {m.m13, m.m12, m.m23}, {m.g13, m.g12, m.g23},
-                                          GouraudEdgeTable, GouraudShadeTable);
-  TScreenRows rows;
-  FindScreenRows<true>(320 * p1.y, count, GouraudEdgeTable, GouraudShadeTable, rows);
-  WriteScreenTriangle<true>(pc::FarPtr{target, 0}.segment_base(), count, rows, widest, TBytes16{});
+  TGouraudWalk w{pc::fix16(p1.x),
+                 pc::fix16(p1.x),
+                 pc::fix16(p1.shade),
+                 pc::fix16(p1.shade),
+                 0,
+                 pc::FarPtr{target, 0}.segment_base() + 320 * p1.y};
+  WalkOnScreen(w, p2.y - p1.y, m.m13, m.m12, m.g13, m.g12);
+  WalkOnScreen(w, p3.y - p2.y, m.m13, m.m23, m.g13, m.g23);
 }
 
 }  // namespace Renderer

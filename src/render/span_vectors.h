@@ -34,10 +34,9 @@ struct TShadeStepTable {
   alignas(16) std::uint8_t steps[2 * kStepDistanceMax + 1][kStepRowBytes];
   // splat[b]: sixteen bytes b.
   alignas(16) std::uint8_t splat[256][16];
-  // 0xFF 32 times, then 0 32 times: spanMask[32 - n] starts a mask of n leading bytes, and
-  // sixteen bytes on from there, of the n - 16 after the first sixteen.
-  alignas(16) std::uint8_t spanMask[64];
-  constexpr TShadeStepTable() : steps(), splat(), spanMask() {
+  // 0xFF sixteen times, then 0 sixteen times: lanes[16 - n] starts a mask of n leading lanes.
+  alignas(16) std::uint8_t lanes[32];
+  constexpr TShadeStepTable() : steps(), splat(), lanes() {
     for (int d = -kStepDistanceMax; d <= kStepDistanceMax; ++d) {
       int v = 0;
       for (int i = 0; i < kStepRowBytes; ++i) {
@@ -48,7 +47,7 @@ struct TShadeStepTable {
     for (int b = 0; b < 256; ++b) {
       for (int i = 0; i < 16; ++i) splat[b][i] = static_cast<std::uint8_t>(b);
     }
-    for (int i = 0; i < 32; ++i) spanMask[i] = 0xFF;
+    for (int i = 0; i < 16; ++i) lanes[i] = 0xFF;
   }
 };
 inline constexpr TShadeStepTable kShadeSteps{};
@@ -67,7 +66,7 @@ inline TBytes16 Splat16(std::uint8_t b) {
 inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
                         std::int32_t count) {
   if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.spanMask + 32 - count);
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
     return;
@@ -79,7 +78,7 @@ inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 ad
 // count (1 or more) bytes of colour at p, the same way.
 inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::int32_t count) {
   if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.spanMask + 32 - count);
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ colour) & mask));
     return;

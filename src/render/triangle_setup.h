@@ -15,42 +15,14 @@ struct TSortedPoint {
 };
 
 // Three compare-and-swap steps (2-3, 1-2, 2-3), swapping only on a strictly greater row, so
-// points on one row keep their argument order: a stable sort by row. Each point is packed into
-// one key that orders by row and then by argument position, so the steps are a minimum and a
-// maximum each and the sort has no branches to mispredict. Then a flat top gains a row above
-// it and a flat bottom a row below it, leaving y1 < y2 < y3.
-struct TSortedTriangle {
-  TSortedPoint p1, p2, p3;
-};
-
-inline std::uint64_t RowKey(std::int16_t x, std::int16_t y, std::int16_t shade,
-                            std::uint64_t position) {
-  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(y) ^ 0x8000u) << 48 |
-         position << 32 | static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) << 16 |
-         static_cast<std::uint16_t>(shade);
-}
-
-inline TSortedPoint FromRowKey(std::uint64_t key) {
-  return {static_cast<std::int16_t>(key >> 16), static_cast<std::int32_t>(key >> 48) - 0x8000,
-          static_cast<std::int16_t>(key)};
-}
-
-inline TSortedTriangle SortAndAdjust(std::int16_t x1, std::int16_t y1, std::int16_t s1,
-                                     std::int16_t x2, std::int16_t y2, std::int16_t s2,
-                                     std::int16_t x3, std::int16_t y3, std::int16_t s3) {
-  std::uint64_t k1 = RowKey(x1, y1, s1, 1), k2 = RowKey(x2, y2, s2, 2), k3 = RowKey(x3, y3, s3, 3);
-  auto order = [](std::uint64_t& a, std::uint64_t& b) {
-    const std::uint64_t low = a < b ? a : b;
-    b = a < b ? b : a;
-    a = low;
-  };
-  order(k2, k3);
-  order(k1, k2);
-  order(k2, k3);
-  TSortedTriangle t{FromRowKey(k1), FromRowKey(k2), FromRowKey(k3)};
-  t.p1.y -= t.p1.y == t.p2.y;
-  t.p3.y += t.p2.y == t.p3.y;
-  return t;
+// points on one row keep their argument order. Then a flat top gains a row above it and a
+// flat bottom a row below it, leaving y1 < y2 < y3.
+inline void SortAndAdjust(TSortedPoint& p1, TSortedPoint& p2, TSortedPoint& p3) {
+  if (p2.y > p3.y) std::swap(p2, p3);
+  if (p1.y > p2.y) std::swap(p1, p2);
+  if (p2.y > p3.y) std::swap(p2, p3);
+  if (p1.y == p2.y) --p1.y;
+  if (p2.y == p3.y) ++p3.y;
 }
 
 // (difference * 65536) div rows, truncating toward zero; rows is always positive here.
