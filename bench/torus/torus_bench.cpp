@@ -166,6 +166,18 @@ void Project193(benchmark::State& state) {
 }
 BENCHMARK(Project193);
 
+// The same frame's projections as the frame makes them: each distinct vertex once.
+void ProjectFaces193(benchmark::State& state) {
+  SetUpOrbika();
+  FirstFrameAngles();
+  for (auto _ : state) {
+    Renderer::ProjectFaces(TorusScene::FaceCount, Renderer::AngleX, Renderer::AngleY,
+                           Renderer::AngleZ);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(ProjectFaces193);
+
 void SortFaces193(benchmark::State& state) {
   ProjectFirstFrame();
   for (auto _ : state) {

@@ -103,13 +103,23 @@ inline void WalkOnScreen(TGouraudWalk& w, std::int32_t rows, std::int32_t m_long
   w = {L, S, LS, SS, w.e + rows, row};
 }
 
+// The smallest and the largest of three, as selects rather than branches.
+std::int32_t Min3(std::int32_t a, std::int32_t b, std::int32_t c) {
+  const std::int32_t ab = a < b ? a : b;
+  return ab < c ? ab : c;
+}
+std::int32_t Max3(std::int32_t a, std::int32_t b, std::int32_t c) {
+  const std::int32_t ab = a < b ? b : a;
+  return ab < c ? c : ab;
+}
+
 // Whether the triangle lies where WalkOnScreen may draw it. Spans lie within one column left
 // of the leftmost point and the rightmost point; the long edge's shade stays between the
 // smallest and the largest shade, the short edges' within one shade range beyond them.
 bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
-  const std::int32_t x_min = std::min({p1.x, p2.x, p3.x}), x_max = std::max({p1.x, p2.x, p3.x});
-  const std::int32_t s_min = std::min({p1.shade, p2.shade, p3.shade});
-  const std::int32_t s_max = std::max({p1.shade, p2.shade, p3.shade});
+  const std::int32_t x_min = Min3(p1.x, p2.x, p3.x), x_max = Max3(p1.x, p2.x, p3.x);
+  const std::int32_t s_min = Min3(p1.shade, p2.shade, p3.shade);
+  const std::int32_t s_max = Max3(p1.shade, p2.shade, p3.shade);
   return p1.y >= 0 && p3.y <= 200 && x_min >= 1 && x_max <= 319 &&
          x_max - x_min + 2 <= kStepSpanMax && s_min >= -16384 && s_max <= 16383 &&
          2 * (s_max - s_min) <= kStepDistanceMax;

@@ -35,8 +35,25 @@ void FreeFrameBuffer() {
 }
 
 namespace {
-std::int16_t DepthStep(std::int16_t depth) {
+constexpr std::int16_t DepthStep(std::int16_t depth) {
   return pc::div16(pc::mul16(pc::add16(depth, 100), 63), 200);
+}
+
+// The torus shade of every depth a rotated vertex can have (-128..127), looked up four times
+// a face.
+struct TTorusShades {
+  std::int16_t shade[256];
+  constexpr TTorusShades() : shade() {
+    for (int d = -128; d <= 127; ++d) {
+      shade[d + 128] = pc::sub16(63, DepthStep(static_cast<std::int16_t>(d)));
+    }
+  }
+};
+constexpr TTorusShades kTorusShades{};
+
+std::int16_t FaceShade(std::int16_t depth) {
+  if (depth < -128 || depth > 127) return TorusShade(depth);
+  return kTorusShades.shade[depth + 128];
 }
 }  // namespace
 
@@ -49,21 +66,16 @@ std::int16_t RingColour(std::int16_t depth) {
 
 void ClearProjectAndSort(std::int16_t count) {
   pc::block_fill(FrameBuffer, 0, kFrameBufferBytes);
-  for (std::int16_t k = 1; k <= count; ++k) {
-    const Renderer::TVertex* v = Renderer::ModelQuad[k].v;
-    Renderer::ProjectQuad(k, Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ, v[0].x, v[0].y,
-                          v[0].z, v[1].x, v[1].y, v[1].z, v[2].x, v[2].y, v[2].z, v[3].x, v[3].y,
-                          v[3].z);
-  }
+  Renderer::ProjectFaces(count, Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ);
   Renderer::SortFaces(static_cast<std::uint16_t>(count));
 }
 
 void DrawTorusFace(std::uint8_t f) {
   const Renderer::TScreenQuad& q = Renderer::ScreenQuad[f];
-  const std::int16_t s0 = TorusShade(q.vertexDepth[0]);
-  const std::int16_t s1 = TorusShade(q.vertexDepth[1]);
-  const std::int16_t s2 = TorusShade(q.vertexDepth[2]);
-  const std::int16_t s3 = TorusShade(q.vertexDepth[3]);
+  const std::int16_t s0 = FaceShade(q.vertexDepth[0]);
+  const std::int16_t s1 = FaceShade(q.vertexDepth[1]);
+  const std::int16_t s2 = FaceShade(q.vertexDepth[2]);
+  const std::int16_t s3 = FaceShade(q.vertexDepth[3]);
   Renderer::FillGouraudTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[1],
                                 q.screenY[1], q.screenX[2], q.screenY[2], s0, s1, s2);
   Renderer::FillGouraudTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[3],

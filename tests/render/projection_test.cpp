@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "projection_divide.h"
@@ -162,6 +163,66 @@ TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
   Renderer::RotatePoint(10, 20, 30, 40, -50, 60, x, y, z);
   Renderer::RotatePoint(10 + kTableSize, 20 - kTableSize, 30, 40, -50, 60, rx, ry, rz);
   EXPECT_EQ((std::array<int16_t, 3>{x, y, z}), (std::array<int16_t, 3>{rx, ry, rz}));
+}
+
+}  // namespace
+
+namespace {
+
+// ProjectFaces against ProjectQuad face by face: a table where neighbouring faces share
+// corners; the same table with one shared vertex moved, which the shared projection must
+// notice; vertices anywhere in 16 bits (products and sums wrap, divisors past the reciprocals);
+// and such vertices with a view distance of 3, where divisors below 0 occur. A count past the
+// table projects the faces there are, and the selection marks stay as they were.
+TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
+  const int faces = Renderer::kFaceCapacity;
+  auto corner = [](int k, int i) {
+    const int n = (k + i % 2) % 37;  // corner n of a strip: faces k and k + 1 share two
+    return TVertex{static_cast<int16_t>(n * 7 - 120), static_cast<int16_t>(i < 2 ? 30 : -30),
+                   static_cast<int16_t>(n * 5 - 90)};
+  };
+  for (int k = 1; k <= faces; ++k) {
+    for (int i = 0; i < 4; ++i) Renderer::ModelQuad[k].v[i] = corner(k, i);
+  }
+  std::mt19937 random(1997);
+  auto anywhere = [&] { return static_cast<int16_t>(random() % 65536 - 32768); };
+  // A vertex anywhere whose divisor is not 0 at the given view distance (it is never 0 in use).
+  auto vertex = [&](int view) {
+    for (;;) {
+      const TVertex v{anywhere(), anywhere(), anywhere()};
+      int16_t x, y, z;
+      Renderer::RotatePoint(74, 148, 222, v.x, v.y, v.z, x, y, z);
+      if (z + view != 0) return v;
+    }
+  };
+  const std::uint16_t view = Renderer::ViewDistance;
+  for (int round = 0; round < 4; ++round) {
+    if (round == 1) Renderer::ModelQuad[faces / 2].v[1].z += 3;
+    if (round >= 2) {
+      if (round == 3) Renderer::ViewDistance = 3;
+      for (int k = 1; k <= faces; ++k) {
+        for (TVertex& v : Renderer::ModelQuad[k].v) v = vertex(Renderer::ViewDistance);
+      }
+    }
+    for (int k = 1; k <= faces; ++k) ScreenQuad[k].used = static_cast<int16_t>(k);
+    Renderer::ProjectFaces(static_cast<int16_t>(faces + 5), 74, 148, 222);
+    std::vector<Renderer::TScreenQuad> got(ScreenQuad + 1, ScreenQuad + 1 + faces);
+    for (int16_t k = 1; k <= faces; ++k) {
+      const TVertex* v = Renderer::ModelQuad[k].v;
+      Renderer::ProjectQuad(k, 74, 148, 222, v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z, v[2].x,
+                            v[2].y, v[2].z, v[3].x, v[3].y, v[3].z);
+      const Renderer::TScreenQuad& want = ScreenQuad[k];
+      const Renderer::TScreenQuad& q = got[k - 1];
+      for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(q.screenX[i], want.screenX[i]) << "round " << round << " face " << k;
+        ASSERT_EQ(q.screenY[i], want.screenY[i]) << "round " << round << " face " << k;
+        ASSERT_EQ(q.vertexDepth[i], want.vertexDepth[i]) << "round " << round << " face " << k;
+      }
+      ASSERT_EQ(q.meanDepth, want.meanDepth) << "round " << round << " face " << k;
+      ASSERT_EQ(q.used, k);
+    }
+  }
+  Renderer::ViewDistance = view;
 }
 
 }  // namespace

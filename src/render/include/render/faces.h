@@ -54,4 +54,9 @@ void ProjectQuad(std::int16_t k, std::int16_t a1, std::int16_t a2, std::int16_t 
                  std::int16_t z1, std::int16_t x2, std::int16_t y2, std::int16_t z2,
                  std::int16_t x3, std::int16_t y3, std::int16_t z3);
 
+// Faces 1..count of ModelQuad (those past kFaceCapacity are not there) projected at a1, a2, a3,
+// each exactly as ProjectQuad projects it; a vertex that several faces share is rotated and
+// divided once.
+void ProjectFaces(std::int16_t count, std::int16_t a1, std::int16_t a2, std::int16_t a3);
+
 }  // namespace Renderer
