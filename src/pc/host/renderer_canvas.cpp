@@ -120,7 +120,6 @@ class RendererCanvas final : public WindowCanvas {
   }
 
   void present() override { SDL_RenderPresent(renderer_); }
-  const char* kind() const override { return "GPU renderer"; }
 
  private:
   // Recreates the sharp texture when the whole factors change; false if it cannot be had (then

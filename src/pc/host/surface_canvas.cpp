@@ -77,7 +77,6 @@ class SurfaceCanvas final : public WindowCanvas {
   }
 
   void present() override { SDL_UpdateWindowSurface(window_); }
-  const char* kind() const override { return "CPU surface"; }
 
  private:
   SDL_Window* window_;

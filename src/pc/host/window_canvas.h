@@ -44,8 +44,6 @@ class WindowCanvas {
   virtual std::unique_ptr<WindowLayer> make_layer(int width, int height) = 0;
   // Shows what was drawn since the last present.
   virtual void present() = 0;
-  // Says which kind it is, for the host's log ("GPU renderer", "CPU surface").
-  virtual const char* kind() const = 0;
 };
 
 // The two kinds; nullptr when this one cannot be had on the window.
