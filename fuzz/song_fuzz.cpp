@@ -2,15 +2,23 @@
 // sandboxed child, and only a song that passed it is loaded here, its markers scanned, and
 // played tick by tick with jump requests arriving through the record. The last bytes of the
 // input name the jumps. A crash here is a song the check should have refused.
+//
+// The check's child is long-lived (song_check_worker.h): the same confinement, limits and
+// rehearsal as the player's one child per song, without a fork per input. Small songs keep the
+// rehearsal short, and songs of more than a few orders are passed over. A campaign of nine jobs
+// over one corpus, seeded with fuzz/song_seeds:
+//   ASAN_OPTIONS=quarantine_size_mb=32:malloc_context_size=8 build-fuzz/fuzz/song_fuzz -fork=9
+//     -ignore_crashes=1 -timeout=60 -max_len=4096 -runs=11000000 CORPUS fuzz/song_seeds
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "pc/shared.h"
+#include "player/mod_layout.h"
 #include "player_core.h"
 #include "song.h"
-#include "song_preflight.h"
+#include "song_check_worker.h"
 #include "stream_driver.h"
 
 namespace {
@@ -19,12 +27,18 @@ constexpr int kRate = 8000;  // the lowest mixing rate: the same code, less of i
 constexpr std::int64_t kStepNs = 20'000'000;
 constexpr int kJumps = 8;
 constexpr int kStepsPerJump = 12;
+// Songs of more orders are passed over: the check plays on from every row of every order, so
+// its time grows with them (a 128-order song takes seconds instead of milliseconds), and each
+// order is played by the same code.
+constexpr std::uint8_t kOrdersAtMost = 4;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  if (!player::preflight_song(file, kRate, true).playable) return 0;
+  if (size > mod_layout::kSongLengthAt && data[mod_layout::kSongLengthAt] > kOrdersAtMost) return 0;
+  static fuzz::SongCheckWorker check(kRate, true);
+  if (!check.check(file).playable) return 0;
 
   std::string why;
   auto song = player::Song::load(file, kRate, true, why);

@@ -2,9 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <seccomp.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,22 +14,12 @@
 
 #include "mod_markers.h"
 #include "song.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BRAMBLIX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRAMBLIX_ASAN 1
-#endif
-#endif
+#include "song_check_child.h"
 
 namespace player {
 
 namespace {
 
-// The default song takes a few hundredths of a second; these only stop a library that loops.
-constexpr int kCpuSeconds = 10;
-constexpr auto kWallLimit = std::chrono::seconds(30);
 // Ticks played from the start at most (about 33 minutes of a song at 50 ticks a second), and
 // rows played without reaching one not heard before, after which the song has looped.
 constexpr int kTickBudget = 100000;
@@ -70,49 +57,10 @@ void play_from_start(Song& song) {
   }
 }
 
-// What the child may do once the song's bytes are in memory: manage memory, write its answer
-// into `answer_fd`, take signals and end. Anything else ends it at once.
-bool enter_sandbox(int answer_fd) {
-  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
-  if (filter == nullptr) return false;
-  bool ok = true;
-  for (int call :
-       {SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(mprotect),
-        SCMP_SYS(madvise), SCMP_SYS(futex), SCMP_SYS(exit), SCMP_SYS(exit_group),
-        SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigprocmask), SCMP_SYS(clock_gettime), SCMP_SYS(getpid),
-        SCMP_SYS(gettid), SCMP_SYS(sigaltstack), SCMP_SYS(sched_yield), SCMP_SYS(tgkill)}) {
-    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
-  }
-  // Spelled out rather than with SCMP_A0, whose compound literal is not C++.
-  scmp_arg_cmp to_answer{};
-  to_answer.arg = 0;
-  to_answer.op = SCMP_CMP_EQ;
-  to_answer.datum_a = static_cast<scmp_datum_t>(answer_fd);
-  ok = ok && seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, &to_answer) == 0;
-  ok = ok && seccomp_load(filter) == 0;
-  seccomp_release(filter);
-  return ok;
-}
-
-void limit(int resource, rlim_t value) {
-  const rlimit l{value, value};
-  setrlimit(resource, &l);
-}
-
 [[noreturn]] void run_child(std::span<const std::uint8_t> file, int rate, bool stereo,
                             int answer_fd) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-  prctl(PR_SET_DUMPABLE, 0);
-  limit(RLIMIT_CORE, 0);
-  limit(RLIMIT_FSIZE, 0);
-  limit(RLIMIT_CPU, kCpuSeconds);
-#ifndef BRAMBLIX_ASAN
-  limit(RLIMIT_AS, rlim_t{2} << 30);  // the address sanitizer reserves far more than it uses
-#endif
-  // A crash must end the child with its signal, whatever handlers the parent had.
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(sig, SIG_DFL);
-  if (!enter_sandbox(answer_fd)) _exit(3);
+  limit_check_child(kCheckCpuSeconds, kCheckCpuSeconds);
+  if (!enter_check_sandbox(answer_fd)) _exit(3);
   std::string why;
   const bool loaded = rehearse_song(file, rate, stereo, why);
   if (!loaded) {
@@ -120,19 +68,6 @@ void limit(int resource, rlim_t value) {
     static_cast<void>(written);
   }
   _exit(loaded ? 0 : 1);
-}
-
-std::string describe_signal(int sig) {
-  switch (sig) {
-    case SIGXCPU:
-    case SIGKILL:
-      return "the module library takes too long on it (damaged?)";
-    case SIGSYS:
-      return "the module library tried to reach outside the song while playing it (damaged?)";
-    default:
-      return std::string("the module library crashes on it (") + strsignal(sig) +
-             "; damaged or cut short?)";
-  }
 }
 
 }  // namespace
@@ -167,11 +102,16 @@ bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, st
   return true;
 }
 
-SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool stereo) {
+SongPreflight check_song_format(std::span<const std::uint8_t> file) {
   // Only the module family the show is made for reaches the library, not every format it knows.
   if (!MarkerTable::scan(file).is_mod()) {
     return {false, "not a ProTracker module (no M.K., M!K!, FLT4, 4CHN, nCHN or nnCH signature)"};
   }
+  return {true, {}};
+}
+
+SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool stereo) {
+  if (SongPreflight format = check_song_format(file); !format.playable) return format;
   int answer[2];
   if (pipe2(answer, O_CLOEXEC) != 0) {
     return {false, std::string("cannot check it: ") + std::strerror(errno)};
@@ -191,7 +131,7 @@ SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool 
 
   // The answer ends when the child does; past the time limit the child is stopped.
   std::string why;
-  const auto deadline = std::chrono::steady_clock::now() + kWallLimit;
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWallLimit;
   bool late = false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -215,11 +155,7 @@ SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool 
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (late) return {false, describe_signal(SIGKILL)};
-  if (WIFSIGNALED(status)) return {false, describe_signal(WTERMSIG(status))};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, {}};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && !why.empty()) return {false, why};
-  return {false, "cannot check it: the sandbox could not be set up"};
+  return verdict_of_child(status, late, why);
 }
 
 }  // namespace player

@@ -14,6 +14,10 @@ struct SongPreflight {
   std::string why;  // when not playable: what went wrong, for the one line that refuses the song
 };
 
+// The check's first step, in the calling process: playable when the file is of the module
+// family the show is made for, and refused with the reason otherwise.
+SongPreflight check_song_format(std::span<const std::uint8_t> file);
+
 // Refuses anything but a ProTracker-style module (the formats the README names). Then loads
 // the song, plays it from the start to its end (or a tick budget) and, from every order
 // and row a jump request can reach, plays on for a while, all at `rate` Hz in the output layout
