@@ -18,6 +18,7 @@
 #include "pc/pc.h"
 #include "pc/testing.h"
 #include "sync/cdvt.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -49,11 +50,7 @@ const Part kParts[] = {
 class RunPartTest : public ::testing::TestWithParam<Part> {
  protected:
   void StartMachine(double speed, bool unpaced) {
-    pc::Options options;
-    options.headless = true;
-    options.speed = speed;
-    options.unpaced = unpaced;
-    pc::test::start_machine(options);
+    test_machine::Start({.speed = speed, .unpaced = unpaced});
     pc::set_heap_size(65536);
     CDVT::DVTInfo = {};  // no player known yet
   }

@@ -171,10 +171,6 @@ std::unique_ptr<RendererCanvas> open_renderer(SDL_Window* window, std::string& w
 
 }  // namespace
 
-std::unique_ptr<WindowCanvas> open_renderer_canvas(SDL_Window* window, std::string& why) {
-  return open_renderer(window, why);
-}
-
 std::unique_ptr<WindowCanvas> WindowCanvas::open(SDL_Window* window, std::string& why) {
   auto renderer = open_renderer(window, why);
   if (renderer != nullptr && !renderer->rasterises_on_the_cpu()) return renderer;

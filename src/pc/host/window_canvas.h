@@ -46,8 +46,8 @@ class WindowCanvas {
   virtual void present() = 0;
 };
 
-// The two kinds; nullptr when this one cannot be had on the window.
-std::unique_ptr<WindowCanvas> open_renderer_canvas(SDL_Window* window, std::string& why);
+// The CPU kind on its own; nullptr, with the reason in `why`, when the window has no surface to
+// draw in.
 std::unique_ptr<WindowCanvas> open_surface_canvas(SDL_Window* window, std::string& why);
 
 // The DAC as one 32-bit pixel value per index, made by `pixel` from 8-bit red, green, blue.
