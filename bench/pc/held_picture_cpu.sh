@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # CPU share of the whole machine (the player and every program under it) while RUNDALE holds its
-# first picture, headless, over a stretch of wall time: utime + stime of each process from
-# /proc/PID/stat (sampled at the kernel's clock ticks, so coarse for threads that wake on timers),
-# and the exact run time of each thread from /proc/PID/task/TID/schedstat.
+# first picture, headless or in a window, over a stretch of wall time: utime + stime of each
+# process from /proc/PID/stat (sampled at the kernel's clock ticks, so coarse for threads that
+# wake on timers), and the exact run time of each thread from /proc/PID/task/TID/schedstat.
+# In a window it runs under its own Xvfb unless DISPLAY is set.
 #
-#   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS]     (default build/show, 10)
+#   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS] [headless|window]   (build/show, 10, headless)
 set -euo pipefail
 show=${1:-build/show}
 seconds=${2:-10}
+where=${3:-headless}
 # The show without the sibling parts, so that RUNDALE's first picture is what runs.
 bare=$(mktemp -d)
 for f in "$(realpath "$show")"/*; do
@@ -17,9 +19,20 @@ for f in "$(realpath "$show")"/*; do
   esac
 done
 cd "$bare"
-./bramblix --headless >/dev/null 2>&1 &
+x_server=""
+if [[ $where == window ]]; then
+  if [[ -z "${DISPLAY:-}" ]]; then
+    export DISPLAY=:$((90 + RANDOM % 400))
+    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    x_server=$!
+    sleep 1
+  fi
+  ./bramblix >/dev/null 2>&1 &
+else
+  ./bramblix --headless >/dev/null 2>&1 &
+fi
 host=$!
-trap 'kill $host 2>/dev/null || true; rm -rf "$bare"' EXIT
+trap 'kill $host 2>/dev/null || true; [[ -z $x_server ]] || kill $x_server; rm -rf "$bare"' EXIT
 
 # Clock ticks used so far by the host and all its descendants (threads included), and their run
 # time in ns.
@@ -51,6 +64,6 @@ sleep "$seconds"
 read -r t1 r1 < <(ticks)
 end=$(date +%s%N)
 hz=$(getconf CLK_TCK)
-awk -v t=$((t1 - t0)) -v r=$((r1 - r0)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN {
-  printf "whole machine while a picture is held: %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n",
+awk -v where="$where" -v t=$((t1 - t0)) -v r=$((r1 - r0)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN {
+  printf "whole machine while a picture is held (%s): %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n", where,
          100 * t / hz / (ns / 1e9), 100 * r / ns }'

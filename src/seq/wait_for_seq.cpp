@@ -19,7 +19,7 @@ void WaitForKey() {
         stderr);
     told = true;
   }
-  while (!pc::console::key_pressed()) pc::idle();
+  pc::idle_until([] { return pc::console::key_pressed(); });
   pc::console::take_key();
 }
 }  // namespace
@@ -30,7 +30,7 @@ void WaitForSeq(std::uint8_t threshold) {
     return;
   }
   // The player moves `seq` at any moment: read it from the record on every pass.
-  while (pc::shared_load8(&CDVT::Record()->seq) < threshold) pc::idle();
+  pc::idle_until([threshold] { return pc::shared_load8(&CDVT::Record()->seq) >= threshold; });
 }
 
 }  // namespace Rundale

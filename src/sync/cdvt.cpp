@@ -63,7 +63,7 @@ void DVT_MiddleSync(std::uint8_t nsem, std::uint8_t pattern, std::uint8_t note) 
   if (!player_known() || nsem == 255) return;
   if (DVT_GetSemaphore(nsem) == 0) DVT_JumpPos(pattern, note);
   const auto next = static_cast<std::uint8_t>(nsem + 1);
-  while (DVT_GetSemaphore(next) == 0) pc::idle();
+  pc::idle_until([next] { return DVT_GetSemaphore(next) != 0; });
 }
 
 std::uint8_t DVT_GetSoundVolume() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,7 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "going_on_bell.h"
 #include "machine/machine_object.h"
+#include "machine/stillness.h"
 #include "own_directory.h"
 #include "pc/host.h"
 #include "pc/pc.h"
@@ -166,6 +169,57 @@ TEST_F(MachineProcesses, ProgramStartedAfterTheSwitchOffLeavesAtOnce) {
     wait_host(parent, 5);
   }
   EXPECT_EQ(status, 130);
+}
+
+// A program in one wait stands still however often the wait looks again; a busy one never does.
+// A host asleep on the machine is woken by the bell once the waiting program goes on.
+TEST_F(MachineProcesses, AWaitingProgramStandsStillAndRingsTheBellWhenItGoesOn) {
+  install_probe("waitkey.exe");
+  install_probe("spin.exe");
+  enum Outcome { kStill = 10, kNeverStill, kStoppedStanding, kNoRing, kRang };
+  auto run = [&](const std::string& program) {
+    const pid_t host = fork();
+    if (host == 0) {
+      using namespace pc::detail;
+      pc::create_machine({.headless = true}, "host");
+      const auto child = pc::spawn_program(program);
+      if (!child) _exit(99);
+      // Once the child has joined the machine (before, only the host is in its table).
+      auto joined = [&] {
+        for (const auto& slot : shared().pids) {
+          if (slot.load() == *child) return true;
+        }
+        return false;
+      };
+      bool still = false;
+      for (int i = 0; i < 300 && !still; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        still = joined() && programs_still();
+      }
+      if (!still) {
+        kill(*child, SIGKILL);
+        _exit(kNeverStill);
+      }
+      // Longer than the wait's looks at the terminal (every 40 ms).
+      const std::uint32_t since = goings_on();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (!programs_still() || goings_on() != since) _exit(kStoppedStanding);
+      pc::GoingOnBell bell;
+      if (!fall_asleep(since)) _exit(kStoppedStanding);
+      shared().keys_waiting.fetch_add(1);
+      pc::announce_change();
+      pollfd ring{bell.fd(), POLLIN, 0};
+      const bool rang = poll(&ring, 1, 10'000) == 1;
+      wake_up();
+      kill(*child, SIGKILL);
+      int status = 0;
+      waitpid(*child, &status, 0);
+      _exit(rang ? kRang : kNoRing);
+    }
+    return wait_host(host, 20);
+  };
+  EXPECT_EQ(run("waitkey.exe"), kRang);
+  EXPECT_EQ(run("spin.exe"), kNeverStill);
 }
 
 TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
   if (me == "leaf") {
     for (;;) pc::idle();
   }
+  if (me == "waitkey") {
+    // Waits for a key in one wait, then goes on into waits that do not end.
+    pc::idle_until([] { return pc::console::key_pressed(); });
+    for (;;) pc::delay(1000);
+  }
   if (me == "caller") {
     // Calls the resident routine twice through the mailbox.
     pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 7);

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -301,6 +302,35 @@ TEST_F(Window, ShowsTextModeAndSurvivesResizing) {
   ASSERT_TRUE(pc::read_indexed_png("captures/bramblix-0001-320x200.png", pixels, palette8));
   EXPECT_EQ(pixels, (std::array<std::uint8_t, 64000>{}));
   EXPECT_EQ(palette8, (std::array<std::uint8_t, 768>{}));
+}
+
+// Asleep, the window wakes for its input and for the descriptor it was given, and otherwise
+// when the time is up; it does not sleep while a note counts down.
+TEST_F(Window, SleepsUntilInputTheDescriptorOrTheTime) {
+  ASSERT_TRUE(presenter_->can_sleep()) << "no X11 connection to sleep on";
+  const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  ASSERT_GE(wake, 0);
+  // What the window's opening sent (shown, exposed, focus) may still be on its way.
+  bool timed_out = false;
+  for (int i = 0; i < 40 && !timed_out; ++i) {
+    presenter_->poll();
+    timed_out = !presenter_->sleep_until_input(wake, 50'000'000);
+  }
+  EXPECT_TRUE(timed_out);
+
+  const std::uint64_t one = 1;
+  ASSERT_EQ(write(wake, &one, sizeof one), 8);
+  EXPECT_TRUE(presenter_->sleep_until_input(wake, 10'000'000'000));
+  std::uint64_t rings = 0;
+  ASSERT_EQ(read(wake, &rings, sizeof rings), 8);
+
+  press(SDLK_a);
+  EXPECT_TRUE(presenter_->sleep_until_input(wake, 10'000'000'000));
+  EXPECT_EQ(presenter_->poll().keys_pressed, 1);
+
+  presenter_->note("volume 70 %");
+  EXPECT_FALSE(presenter_->can_sleep());
+  close(wake);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "dos/child_process.h"
 #include "machine/clock.h"
 #include "machine/machine_object.h"
+#include "machine/stillness.h"
 #include "process/process_table.h"
 #include "process/terminal.h"
 
@@ -65,11 +66,14 @@ std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {
 
 int wait_for(pid_t pid) {
   int status = 0;
-  detail::begin_waiting_for_child();
   pid_t got;
-  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  {
+    const detail::StillWhileWaiting still;  // the child runs; this program does nothing
+    detail::begin_waiting_for_child();
+    while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    detail::end_waiting_for_child();
   }
-  detail::end_waiting_for_child();
   detail::forget_process(pid);
   if (got < 0) return 127;
   if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -14,7 +14,7 @@ void create_machine(const Options& opts, const std::string& name) {
   detail::machine().program_name = name;  // its failure lines name it
   detail::create_shared(opts);
   detail::publish_machine();
-  detail::register_process();
+  detail::register_process(false);  // its own threads present and play; they run no program
   detail::install_exit_handlers();
   if (!options().capture_dir.empty()) start_capture_server(options().capture_dir);
 }

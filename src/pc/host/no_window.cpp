@@ -7,7 +7,7 @@ namespace {
 class NoWindow final : public Presenter {
  public:
   bool shows() const override { return false; }
-  void show(const ScreenImage&) override {}
+  bool show(const ScreenImage&) override { return false; }
   PresenterInput poll() override { return {}; }
 };
 }  // namespace

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "display_connection.h"
 #include "overlay/bitmap_font.h"
 #include "presenter.h"
 #include "screenshot/screenshot.h"
@@ -122,19 +123,21 @@ class SdlPresenter final : public Presenter {
     canvas_ = WindowCanvas::open(window_, why);
     if (canvas_ == nullptr) return false;
     SDL_StopTextInput();  // keys are all it needs: no input method windows
+    display_fd_ = display_connection_fd(window_);
     if (start.full_screen) set_full_screen(true);
     draw();
     return true;
   }
 
   // The same image again (in text mode: text mode again) leaves the window as it is.
-  void show(const ScreenImage& image) override {
+  bool show(const ScreenImage& image) override {
     const bool same = image.graphics == last_.graphics &&
                       (!image.graphics || (image.pixels == last_.pixels && image.dac == last_.dac));
-    if (same) return;
+    if (same) return false;
     last_ = image;
     image_changed_ = true;
     draw();
+    return true;
   }
 
   PresenterInput poll() override {
@@ -203,6 +206,34 @@ class SdlPresenter final : public Presenter {
     if (title == title_) return;
     title_ = title;
     SDL_SetWindowTitle(window_, title.c_str());
+  }
+
+  bool can_sleep() const override {
+    return display_fd_ >= 0 && note_text_.empty() && !screenshots_.busy() && !overlay_on_ &&
+           !paused_;
+  }
+
+  bool sleep_until_input(int wake_fd, std::int64_t timeout_ns) override {
+    const Uint64 until =
+        SDL_GetTicks64() + static_cast<Uint64>(std::max<std::int64_t>(timeout_ns, 0) / 1'000'000);
+    for (;;) {
+      // Events SDL or Xlib already read from the connection would not make it readable again;
+      // what the display sends that SDL keeps to itself (the title's property changing) is no
+      // input.
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= until) return false;
+      switch (
+          wait_readable(display_fd_, wake_fd, static_cast<std::int64_t>(until - now) * 1'000'000)) {
+        case Readable::kNeither:
+          return false;
+        case Readable::kSecond:
+          return true;
+        case Readable::kFirst:
+          break;
+      }
+    }
   }
 
  private:
@@ -355,6 +386,7 @@ class SdlPresenter final : public Presenter {
   int paused_scale_ = 0;
 
   ScreenshotWriter screenshots_;
+  int display_fd_ = -1;  // the display's connection, where the window's input arrives
 };
 
 }  // namespace

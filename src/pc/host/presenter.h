@@ -67,8 +67,9 @@ class Presenter {
 
   // Shows the image (letterboxed 4:3: nearest-neighbour up to the largest whole factor, then a
   // smooth scale to the final size). An image equal to the one shown draws nothing; a present
-  // waits for the display's vertical sync where the display offers one.
-  virtual void show(const ScreenImage& image) = 0;
+  // waits for the display's vertical sync where the display offers one. Returns whether the
+  // image differed from the one shown.
+  virtual bool show(const ScreenImage& image) = 0;
   // Handles the window's events: Alt+Enter and F11 toggle full screen, F1 the sync overlay; F12
   // writes the screenshot pair of the last image shown into captures/ in the current directory
   // (on a thread of its own) and says where on standard error and in a note.
@@ -83,6 +84,14 @@ class Presenter {
   // "paused" over the picture while set.
   virtual void set_paused(bool) {}
   virtual void set_title(const std::string&) {}
+
+  // Whether the window may sleep until it has input (sleep_until_input): nothing of its own is
+  // due (no note counting down, no screenshot being written, no panel, no "paused"), and it
+  // knows its display's connection.
+  virtual bool can_sleep() const { return false; }
+  // Returns once the display has input for the window, `wake_fd` is readable, or `timeout_ns`
+  // of wall time has passed (then false); at once when input is already waiting.
+  virtual bool sleep_until_input(int /*wake_fd*/, std::int64_t /*timeout_ns*/) { return true; }
 };
 
 }  // namespace pc

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "capture_server.h"
+#include "going_on_bell.h"
 #include "machine/boot.h"
 #include "machine/clock.h"
 #include "machine/machine_object.h"
+#include "machine/stillness.h"
 #include "pc/display.h"
 #include "pc/host.h"
 #include "pc/time.h"
@@ -108,6 +111,22 @@ std::unique_ptr<Presenter> open_window() {
   return Presenter::none();
 }
 
+// After a look that found the screen as shown while every program waited, the window and the
+// machine are both still: the host sleeps until a program goes on (the bell), the window has
+// input, or a child ended, waking only for the title (and to reap) meanwhile, instead of looking
+// again at every frame.
+void sleep_while_still(Presenter& presenter, GoingOnBell& bell, WatchedWindow& watched,
+                       std::uint32_t still_since, pid_t child, std::optional<int>& child_status) {
+  while (fall_asleep(still_since)) {
+    const bool woken = presenter.sleep_until_input(bell.fd(), watched.next_title_ns() - wall_ns());
+    wake_up();
+    bell.drain();
+    if (woken || switched_off()) return;
+    reap(child, child_status);  // a child that ended moves the goings-on
+    watched.update_title(presenter, wall_ns());
+  }
+}
+
 }  // namespace
 
 int host_until_exit(pid_t child, const HostHooks& hooks) {
@@ -123,6 +142,9 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   WatchedWindow watched(child, hooks.song);
   bool quit_in_window = false;
   bool ending = false;
+  std::unique_ptr<GoingOnBell> bell;  // made with the window
+  bool may_sleep = false;             // the last look was still, and nothing else is due
+  std::uint32_t still_since = 0;      // the goings-on count at that look
 
   while (!switched_off()) {
     if (child_status && !ending) {
@@ -133,6 +155,10 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
       ending = true;
     }
     if (ending && (!hooks.ending_done || hooks.ending_done())) break;
+    if (may_sleep) {
+      sleep_while_still(*presenter, *bell, watched, still_since, child, child_status);
+      may_sleep = false;
+    }
     // The host follows the clock at each frame start without moving it: on the virtual clock a
     // machine whose programs all wait for an event nobody can cause stands still. It looks for
     // ended children now and then meanwhile.
@@ -153,16 +179,29 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
       presenter = open_window();
+      if (presenter->shows() && !virtual_time()) bell = std::make_unique<GoingOnBell>();
     }
     // Present at most about 120 times a second of wall time, whatever the machine's speed.
     const std::int64_t now = wall_ns();
+    bool still_look = false;
+    std::uint32_t goings_on_before = 0;
     if (presenter->shows() && now - last_present_wall >= 8'000'000) {
       last_present_wall = now;
+      // Counted and checked before the screen is read: a program that wrote it and then waited
+      // has its writes in the snapshot.
+      goings_on_before = goings_on();
+      const bool programs_wait = programs_still();
       snapshot(*image);
       watched.before_show(*presenter, *image, now);
-      presenter->show(*image);
+      still_look = !presenter->show(*image) && programs_wait;
     }
     const PresenterInput input = presenter->poll();
+    const bool input_came = input.quit || input.keys_pressed > 0 || !input.host_actions.empty();
+    if (still_look && !input_came && bell != nullptr && bell->fd() >= 0 && !ending &&
+        !hooks.on_frame && !machine_paused() && presenter->can_sleep()) {
+      may_sleep = true;
+      still_since = goings_on_before;
+    }
     if (input.quit) {
       quit_in_window = true;
       switch_off();

@@ -2,6 +2,7 @@
 
 #include "machine/clock.h"
 #include "machine/machine_object.h"
+#include "machine/stillness.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 
@@ -19,19 +20,9 @@ WatchedWindow::WatchedWindow(pid_t child, const SongLink& song)
 
 void WatchedWindow::before_show(Presenter& presenter, const ScreenImage& image,
                                 std::int64_t wall_now) {
-  const bool title_due = last_title_ns_ < 0 || wall_now - last_title_ns_ >= kTitleEveryNs;
   const bool sync_due =
       presenter.overlay_shown() && (last_sync_ns_ < 0 || wall_now - last_sync_ns_ >= kSyncEveryNs);
-  if (title_due) {
-    last_title_ns_ = wall_now;
-    program_ = running_program_name(child_);
-    std::optional<int> order, row;
-    if (song_.record != nullptr) {
-      order = shared_load8(&song_.record->seq);
-      row = shared_load8(&song_.record->pos);
-    }
-    presenter.set_title(window_title(program_, order, row));
-  }
+  update_title(presenter, wall_now);
   // Counted whether or not the panel is on, so it opens with a rate at hand.
   const std::int64_t machine = machine_ns();
   const double copies = copy_rate_.update(detail::shared().frame_copy_seq.load() / 2, machine);
@@ -48,6 +39,28 @@ void WatchedWindow::before_show(Presenter& presenter, const ScreenImage& image,
   snapshot.machine_ns = machine;
   snapshot.wall_ns = detail::wall_ns() - started_wall_ns_;
   presenter.show_sync(snapshot);
+}
+
+void WatchedWindow::update_title(Presenter& presenter, std::int64_t wall_now) {
+  if (last_title_ns_ >= 0 && wall_now - last_title_ns_ < kTitleEveryNs) return;
+  last_title_ns_ = wall_now;
+  // Which program runs changes only with a process arriving or leaving, which moves the
+  // goings-on: while the machine stands still the name is not looked up again.
+  const std::uint32_t goings_on = detail::goings_on();
+  if (program_.empty() || goings_on != program_goings_on_) {
+    program_ = running_program_name(child_);
+    program_goings_on_ = goings_on;
+  }
+  std::optional<int> order, row;
+  if (song_.record != nullptr) {
+    order = shared_load8(&song_.record->seq);
+    row = shared_load8(&song_.record->pos);
+  }
+  presenter.set_title(window_title(program_, order, row));
+}
+
+std::int64_t WatchedWindow::next_title_ns() const {
+  return last_title_ns_ < 0 ? detail::wall_ns() : last_title_ns_ + kTitleEveryNs;
 }
 
 void WatchedWindow::handle(Presenter& presenter, const PresenterInput& input) {

@@ -22,6 +22,10 @@ class WatchedWindow {
   // Before the image is shown: the title a few times a second, and the overlay's values while
   // it is on (the image gives its DAC).
   void before_show(Presenter& presenter, const ScreenImage& image, std::int64_t wall_now);
+  // The title (the program, the song's order and row), when a few times a second it is due.
+  void update_title(Presenter& presenter, std::int64_t wall_now);
+  // When (wall time) the title is next due: a host asleep wakes for it.
+  std::int64_t next_title_ns() const;
   // The keys the presenter left to the host.
   void handle(Presenter& presenter, const PresenterInput& input);
 
@@ -32,6 +36,7 @@ class WatchedWindow {
   std::int64_t last_title_ns_ = -1;
   std::int64_t last_sync_ns_ = -1;
   std::string program_;
+  std::uint32_t program_goings_on_ = 0;  // the goings-on count when program_ was looked up
   CopyRate copy_rate_;
   MuteState mute_;
 };

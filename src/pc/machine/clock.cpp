@@ -24,6 +24,7 @@
 #include "machine/clock.h"
 
 #include "machine/machine_object.h"
+#include "machine/stillness.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/shared.h"
@@ -341,6 +342,7 @@ void wake_every_wait() {
   futex_wake_all(c.change);
   futex_wake_all(c.epoch);
   for (ClockSeat& s : c.seats) futex_wake_all(futex_word(s.state));
+  note_going_on();  // a host asleep until a program goes on wakes too
 }
 
 void take_seat(pid_t pid) {
@@ -481,18 +483,24 @@ std::int64_t machine_ns() {
 }
 
 void sleep_until_machine_ns(std::int64_t virtual_ns) {
+  bool on = false;
+  {
+    const StillWhileWaiting still;
+    on = sleep_until_machine_ns_unless_off(virtual_ns);
+  }
   // A program whose machine is switched off leaves at once.
-  if (!sleep_until_machine_ns_unless_off(virtual_ns)) dos::exit_program(130);
+  if (!on) dos::exit_program(130);
 }
 
 void delay(std::uint16_t ms) {
   sleep_until_machine_ns(machine_ns() + static_cast<std::int64_t>(ms) * 1'000'000);
 }
 
-// A waiting loop checks its condition between two calls: a call returns at once when the machine
-// changed since the last one returned, and otherwise sleeps until something changes (the player
-// publishes a tick, a key, a switch-off), looking again now and then for a key on the terminal.
-void idle() {
+namespace {
+// One pass of a waiting loop: returns at once when the machine changed since the last pass of
+// this thread returned, and otherwise sleeps until something changes (the player publishes a
+// tick, a key, a switch-off), looking again now and then for a key on the terminal.
+void idle_pass() {
   if (switched_off()) dos::exit_program(130);
   thread_local std::uint32_t seen = 0;
   thread_local bool looked = false;
@@ -505,6 +513,17 @@ void idle() {
   machine().clock->wait({.on_change = true, .seen = seen});
   seen = change_seen();
   if (switched_off()) dos::exit_program(130);
+}
+}  // namespace
+
+void idle() {
+  const StillWhileWaiting still;
+  idle_pass();
+}
+
+void idle_until(const std::function<bool()>& done) {
+  const StillWhileWaiting still;
+  while (!done()) idle_pass();
 }
 
 void announce_change() {

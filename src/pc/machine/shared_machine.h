@@ -14,7 +14,7 @@
 namespace pc::detail {
 
 inline constexpr std::uint32_t kMachineMagic = 0x4252414D;  // "MARB"
-inline constexpr std::uint32_t kMachineVersion = 3;
+inline constexpr std::uint32_t kMachineVersion = 4;
 inline constexpr int kMaxProcesses = 32;
 
 // Layout of the memory object.
@@ -102,6 +102,14 @@ struct SharedMachine {
 
   // The processes of the machine (0 = free slot).
   std::atomic<pid_t> pids[kMaxProcesses];
+  // Stillness (stillness.h): how many threads of the process in the same slot run program code
+  // rather than wait; `goes_on` is bumped whenever one goes on after a wait, and at every
+  // process's arrival and departure; `bell` rings (is bumped, futex) for a host that sleeps
+  // until something goes on (`host_asleep`).
+  std::atomic<std::uint32_t> running_threads[kMaxProcesses];
+  std::atomic<std::uint32_t> goes_on;
+  std::atomic<std::uint32_t> host_asleep;
+  std::atomic<std::uint32_t> bell;
 
   // The resident program's INT 2Fh answer.
   std::atomic<std::uint32_t> multiplex_installed;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace pc {
 
@@ -52,6 +53,10 @@ inline std::uint32_t shared_fetch_add32(void* p, std::uint32_t v) {
 // a loop that waits for another process to change a shared field; the loop looks again within a
 // millisecond of the change.
 void idle();
+// The whole waiting loop `while (!done()) idle();` as one wait: `done` only reads (the song's
+// record, the keyboard), so the program writes nothing to the screen until it returns, and a
+// host that has shown the screen meanwhile need not look at it again.
+void idle_until(const std::function<bool()>& done);
 // Tells every waiting loop of the machine that a shared field changed (the player after each
 // tick it publishes).
 void announce_change();
