@@ -7,9 +7,9 @@
 
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/process_chain.h"
 #include "pc/shared.h"
 #include "record_progress.h"
-#include "running_program.h"
 
 namespace player {
 
@@ -142,7 +142,7 @@ void RecordingSession::report_progress(bool force) {
   if (!force && now < next_report_) return;
   next_report_ = now + (style_ == ShowProgress::Style::kLines ? 5s : 250ms);
   RecordingProgress p;
-  if (root_ > 0) p.program = running_program(root_);
+  if (root_ > 0) p.program = pc::running_program_name(root_);
   if (record_ != nullptr) {
     p.seq = pc::shared_load8(&record_->seq);
     p.pos = pc::shared_load8(&record_->pos);

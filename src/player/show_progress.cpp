@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "pc/process_chain.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 #include "progress_line.h"
-#include "running_program.h"
 
 namespace player {
 
@@ -52,7 +52,7 @@ void ShowProgress::run(pid_t root) {
     }
     next += every;
     ProgressState state;
-    state.program = running_program(root);
+    state.program = pc::running_program_name(root);
     state.seq = pc::shared_load8(&record_->seq);
     state.pos = pc::shared_load8(&record_->pos);
     state.elapsed_s = static_cast<double>(pc::machine_ns() - start_ns) / 1e9;

@@ -20,6 +20,7 @@
 #include "overlay/bitmap_font.h"
 #include "presenter.h"
 #include "screenshot/screenshot.h"
+#include "wait_readable.h"
 #include "window_canvas.h"
 #include "window_manager.h"
 

@@ -1,6 +1,7 @@
 // The host: the process that created the machine presents it and supervises its programs.
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "process/process_table.h"
 #include "process/terminal.h"
 #include "screen_snapshot.h"
+#include "wait_readable.h"
 #include "watched_window.h"
 
 namespace pc {
@@ -35,6 +37,9 @@ namespace {
 
 // How often (wall time) the host looks at a machine it does not present.
 constexpr std::int64_t kQuietHostNs = 50'000'000;
+// How often (wall time) a host with no window looks at a still machine: for an orphan that ended
+// (its own child's end wakes it at once).
+constexpr std::int64_t kStillHostNs = 1'000'000'000;
 // How often (wall time) the host looks at the window while the machine is paused.
 constexpr std::int64_t kPausedLookNs = 10'000'000;
 
@@ -111,19 +116,36 @@ std::unique_ptr<Presenter> open_window() {
   return Presenter::none();
 }
 
-// After a look that found the screen as shown while every program waited, the window and the
-// machine are both still: the host sleeps until a program goes on (the bell), the window has
-// input, or a child ended, waking only for the title (and to reap) meanwhile, instead of looking
-// again at every frame.
-void sleep_while_still(Presenter& presenter, GoingOnBell& bell, WatchedWindow& watched,
+// While every program waits and the window shows the screen as it is, nothing the host does
+// would change: it sleeps until a program goes on (the bell), the window has input or a child
+// ends, waking only for the title (and to reap) meanwhile, instead of looking at every frame.
+// Without a window it sleeps the same way, on the bell and on its child.
+struct StillSleep {
+  GoingOnBell bell;
+  int child_fd = -1;  // pidfd of the host's child: readable once it ended
+  explicit StillSleep(pid_t child)
+      : child_fd(static_cast<int>(syscall(SYS_pidfd_open, child, 0))) {}
+  ~StillSleep() {
+    if (child_fd >= 0) close(child_fd);
+  }
+  StillSleep(const StillSleep&) = delete;
+  StillSleep& operator=(const StillSleep&) = delete;
+};
+
+void sleep_while_still(Presenter& presenter, StillSleep& still, WatchedWindow& watched,
                        std::uint32_t still_since, pid_t child, std::optional<int>& child_status) {
   while (fall_asleep(still_since)) {
-    const bool woken = presenter.sleep_until_input(bell.fd(), watched.next_title_ns() - wall_ns());
+    bool woken = true;
+    if (presenter.shows()) {
+      woken = presenter.sleep_until_input(still.bell.fd(), watched.next_title_ns() - wall_ns());
+    } else {
+      woken = wait_readable(still.child_fd, still.bell.fd(), kStillHostNs) != Readable::kNeither;
+    }
     wake_up();
-    bell.drain();
+    still.bell.drain();
     if (woken || switched_off()) return;
     reap(child, child_status);  // a child that ended moves the goings-on
-    watched.update_title(presenter, wall_ns());
+    if (presenter.shows()) watched.update_title(presenter, wall_ns());
   }
 }
 
@@ -142,9 +164,11 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
   WatchedWindow watched(child, hooks.song);
   bool quit_in_window = false;
   bool ending = false;
-  std::unique_ptr<GoingOnBell> bell;  // made with the window
-  bool may_sleep = false;             // the last look was still, and nothing else is due
-  std::uint32_t still_since = 0;      // the goings-on count at that look
+  // Made where the host may sleep: on the real clock (the virtual one has the host's seat wait).
+  std::unique_ptr<StillSleep> still;
+  if (!virtual_time()) still = std::make_unique<StillSleep>(child);
+  bool may_sleep = false;         // the last look was still, and nothing else is due
+  std::uint32_t still_since = 0;  // the goings-on count at that look
 
   while (!switched_off()) {
     if (child_status && !ending) {
@@ -156,7 +180,7 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     }
     if (ending && (!hooks.ending_done || hooks.ending_done())) break;
     if (may_sleep) {
-      sleep_while_still(*presenter, *bell, watched, still_since, child, child_status);
+      sleep_while_still(*presenter, *still, watched, still_since, child, child_status);
       may_sleep = false;
     }
     // The host follows the clock at each frame start without moving it: on the virtual clock a
@@ -179,7 +203,6 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
     if (!presenter_tried && shared().graphics_requested.load()) {
       presenter_tried = true;
       presenter = open_window();
-      if (presenter->shows() && !virtual_time()) bell = std::make_unique<GoingOnBell>();
     }
     // Present at most about 120 times a second of wall time, whatever the machine's speed.
     const std::int64_t now = wall_ns();
@@ -194,11 +217,14 @@ int host_until_exit(pid_t child, const HostHooks& hooks) {
       snapshot(*image);
       watched.before_show(*presenter, *image, now);
       still_look = !presenter->show(*image) && programs_wait;
+    } else if (presenter_tried && !presenter->shows()) {
+      goings_on_before = goings_on();
+      still_look = programs_still();
     }
     const PresenterInput input = presenter->poll();
     const bool input_came = input.quit || input.keys_pressed > 0 || !input.host_actions.empty();
-    if (still_look && !input_came && bell != nullptr && bell->fd() >= 0 && !ending &&
-        !hooks.on_frame && !machine_paused() && presenter->can_sleep()) {
+    if (still_look && !input_came && still != nullptr && still->bell.fd() >= 0 && !ending &&
+        !hooks.on_frame && !machine_paused() && (!presenter->shows() || presenter->can_sleep())) {
       may_sleep = true;
       still_since = goings_on_before;
     }

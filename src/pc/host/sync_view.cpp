@@ -48,17 +48,4 @@ double CopyRate::update(std::uint32_t copies, std::int64_t machine_ns) {
   return rate_;
 }
 
-std::string running_program_name(pid_t root) {
-  // Only the machine's own processes: a few reads, not a walk over the whole host.
-  std::vector<ProcessEntry> table;
-  if (auto entry = read_process_entry(root)) table.push_back(*entry);
-  for (const auto& slot : detail::shared().pids) {
-    const pid_t pid = slot.load();
-    if (pid > 0 && pid != root) {
-      if (auto entry = read_process_entry(pid)) table.push_back(*entry);
-    }
-  }
-  return newest_descendant_name(table, root);
-}
-
 }  // namespace pc

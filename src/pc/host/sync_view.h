@@ -34,9 +34,4 @@ class CopyRate {
   double rate_ = 0;
 };
 
-// The running program of the machine: the newest process at the end of the chain of the
-// machine's processes that starts at `root` (the part RUNDALE runs, or RUNDALE between parts),
-// named as the kernel keeps it. Empty when `root` is gone.
-std::string running_program_name(pid_t root);
-
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include "machine/clock.h"
 #include "machine/machine_object.h"
 #include "machine/stillness.h"
+#include "pc/process_chain.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 

@@ -1,5 +1,7 @@
 #include "pc/process_chain.h"
 
+#include "machine/machine_object.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +39,18 @@ std::string newest_descendant_name(const std::vector<ProcessEntry>& table, pid_t
     at = newest_child;
   }
   return "";
+}
+
+std::string running_program_name(pid_t root) {
+  std::vector<ProcessEntry> table;
+  if (auto entry = read_process_entry(root)) table.push_back(*entry);
+  for (const auto& slot : detail::shared().pids) {
+    const pid_t pid = slot.load();
+    if (pid > 0 && pid != root) {
+      if (auto entry = read_process_entry(pid)) table.push_back(*entry);
+    }
+  }
+  return newest_descendant_name(table, root);
 }
 
 }  // namespace pc

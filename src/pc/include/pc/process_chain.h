@@ -23,4 +23,10 @@ std::optional<ProcessEntry> read_process_entry(pid_t pid);
 // not in the table.
 std::string newest_descendant_name(const std::vector<ProcessEntry>& table, pid_t root);
 
+// The running program of the machine: the newest process at the end of the chain of the
+// machine's processes that starts at `root` (the part RUNDALE runs, or RUNDALE between parts),
+// named as the kernel keeps it. Empty when `root` is gone. Only the machine's own processes are
+// read, not the whole host's.
+std::string running_program_name(pid_t root);
+
 }  // namespace pc
