@@ -29,8 +29,10 @@ void WaitForSeq(std::uint8_t threshold) {
     WaitForKey();
     return;
   }
-  // The player moves `seq` at any moment: read it from the record on every pass.
-  pc::idle_until([threshold] { return pc::shared_load8(&CDVT::Record()->seq) >= threshold; });
+  // The player moves `seq` at any moment: read it from the record on every pass, which comes
+  // whenever it moved.
+  const std::uint8_t* seq = &CDVT::Record()->seq;
+  pc::idle_until_moved(seq, 1, [seq, threshold] { return pc::shared_load8(seq) >= threshold; });
 }
 
 }  // namespace Rundale

@@ -37,6 +37,13 @@ int main(int argc, char** argv) {
     pc::idle_until([] { return pc::console::key_pressed(); });
     for (;;) pc::delay(1000);
   }
+  if (me == "waitbyte") {
+    // Waits for a byte of the resident area to become non-zero, then goes on into waits that do
+    // not end.
+    const std::uint8_t* byte = pc::FarPtr{pc::kResidentSegment, 0x800}.host();
+    pc::idle_until_moved(byte, 1, [byte] { return pc::shared_load8(byte) != 0; });
+    for (;;) pc::delay(1000);
+  }
   if (me == "caller") {
     // Calls the resident routine twice through the mailbox.
     pc::far_call(pc::FarPtr{pc::kResidentSegment, 0x40}, 7);

@@ -23,6 +23,7 @@
 
 #include "machine/clock.h"
 
+#include "machine/byte_watch.h"
 #include "machine/machine_object.h"
 #include "machine/stillness.h"
 #include "pc/dos.h"
@@ -333,6 +334,7 @@ void announce_change() {
     c.change.fetch_add(1);
   }
   futex_wake_all(c.change);
+  wake_moved_byte_watches();
 }
 
 void wake_every_wait() {
@@ -342,6 +344,7 @@ void wake_every_wait() {
   futex_wake_all(c.change);
   futex_wake_all(c.epoch);
   for (ClockSeat& s : c.seats) futex_wake_all(futex_word(s.state));
+  wake_all_byte_watches();
   note_going_on();  // a host asleep until a program goes on wakes too
 }
 

@@ -65,6 +65,19 @@ struct ClockState {
   ClockSeat seats[kMaxSeats];
 };
 
+// A waiting loop whose condition reads only a few bytes of the shared memory (a field of the
+// player's record), which only an announced change moves: it sleeps on `wake`, which an
+// announcer bumps only when those bytes differ from what the loop last saw (byte_watch.h).
+inline constexpr int kMaxByteWatches = 8;
+inline constexpr int kByteWatchBytes = 16;
+struct ByteWatch {
+  std::atomic<pid_t> owner;           // the waiting process, 0 while the watch is free
+  std::atomic<std::uint32_t> wake;    // futex
+  std::atomic<std::uint32_t> linear;  // address of the bytes in every process's memory
+  std::atomic<std::uint32_t> length;  // 1..kByteWatchBytes
+  std::atomic<std::uint8_t> seen[kByteWatchBytes];
+};
+
 struct SharedMachine {
   // Checked by every program that joins: a program built against another layout of this
   // block (a stale build in the show directory) refuses to run instead of misreading it.
@@ -110,6 +123,7 @@ struct SharedMachine {
   std::atomic<std::uint32_t> goes_on;
   std::atomic<std::uint32_t> host_asleep;
   std::atomic<std::uint32_t> bell;
+  ByteWatch byte_watches[kMaxByteWatches];
 
   // The resident program's INT 2Fh answer.
   std::atomic<std::uint32_t> multiplex_installed;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -57,6 +58,10 @@ void idle();
 // record, the keyboard), so the program writes nothing to the screen until it returns, and a
 // host that has shown the screen meanwhile need not look at it again.
 void idle_until(const std::function<bool()>& done);
+// The same for a condition on `length` (at most 16) bytes at `bytes` of the shared memory (a
+// field of the player's record) that only an announced change moves: the loop sleeps until those
+// bytes move, not at every change of the machine, and still looks at once when they do.
+void idle_until_moved(const void* bytes, std::size_t length, const std::function<bool()>& done);
 // Tells every waiting loop of the machine that a shared field changed (the player after each
 // tick it publishes).
 void announce_change();
