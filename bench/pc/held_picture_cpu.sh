@@ -3,7 +3,8 @@
 # first picture, headless or in a window, over a stretch of wall time: utime + stime of each
 # process from /proc/PID/stat (sampled at the kernel's clock ticks, so coarse for threads that
 # wake on timers), and the exact run time of each thread from /proc/PID/task/TID/schedstat.
-# In a window it runs under its own Xvfb unless DISPLAY is set.
+# In a window it runs under its own Xvfb unless DISPLAY is set. Each thread's share and wake-ups come
+# first, busiest first.
 #
 #   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS] [headless|window]   (build/show, 10, headless)
 set -euo pipefail
@@ -47,10 +48,12 @@ ticks() {
     stat=${stat##*) }
     read -r -a f <<<"$stat"
     total=$((total + f[11] + f[12]))
-    for t in /proc/$p/task/*/schedstat; do
-      local ran
-      read -r ran _ <"$t" 2>/dev/null || continue
+    for t in /proc/$p/task/*; do
+      local ran slices comm
+      read -r ran _ slices <"$t/schedstat" 2>/dev/null || continue
+      comm=$(<"$t/comm") 2>/dev/null || continue
       run=$((run + ran))
+      echo "${t##*/} $comm $ran $slices" >>"$threads"
     done
     for c in $(cat /proc/$p/task/*/children 2>/dev/null); do pids+=("$c"); done
   done
@@ -58,11 +61,17 @@ ticks() {
 }
 
 sleep 2  # the start-up and the picture's first frames
+threads=$bare/threads.0
 read -r t0 r0 < <(ticks)
 start=$(date +%s%N)
 sleep "$seconds"
+threads=$bare/threads.1
 read -r t1 r1 < <(ticks)
 end=$(date +%s%N)
+# Each thread's run time and wake-ups (times it was put on a CPU) per second, busiest first.
+join <(sort "$bare/threads.0") <(sort "$bare/threads.1") |
+  awk -v s="$seconds" '{ printf "  thread %-8s %-16s %7.3f ms/s %6.1f wakes/s\n", $1, $2, ($6 - $3) / 1e6 / s, ($7 - $4) / s }' |
+  sort -k4 -g -r
 hz=$(getconf CLK_TCK)
 awk -v where="$where" -v t=$((t1 - t0)) -v r=$((r1 - r0)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN {
   printf "whole machine while a picture is held (%s): %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n", where,
