@@ -4,6 +4,7 @@
 // screen, so that every sixteen bytes from a span's first pixel on lie inside the segment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -52,39 +53,39 @@ struct TShadeStepTable {
 };
 inline constexpr TShadeStepTable kShadeSteps{};
 
-// The step row for target - start = d, |d| <= kStepDistanceMax.
-inline const std::uint8_t* StepRow(std::int64_t d) {
-  return &kShadeSteps.steps[kStepDistanceMax][0] + d * kStepRowBytes;
+// The step row for target - start = d, given as d + kStepDistanceMax (0..2 * kStepDistanceMax).
+inline const std::uint8_t* StepRow(std::uint32_t d_plus_max) {
+  return &kShadeSteps.steps[0][0] + static_cast<std::size_t>(d_plus_max) * kStepRowBytes;
 }
 
 inline TBytes16 Splat16(std::uint8_t b) {
   return Load16(kShadeSteps.splat[b]);
 }
 
-// count (1..kStepSpanMax) bytes source[0..count) + add at p; p[0..max(count, 16)) and
-// source[0..max(count, 16)) must be readable, the bytes past the span keep their values.
+// The bytes p[0..last] (last below kStepSpanMax) from source[0..last] + add; p[0..max(last, 15)]
+// and source[0..max(last, 15)] must be readable, the bytes past the span keep their values.
 inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
-                        std::int32_t count) {
-  if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
+                        std::size_t last) {
+  if (last < 16) [[likely]] {
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 15 - last);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
     return;
   }
-  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, Load16(source + i) + add);
-  Store16(p + count - 16, Load16(source + count - 16) + add);
+  for (std::size_t i = 0; i < last - 15; i += 16) Store16(p + i, Load16(source + i) + add);
+  Store16(p + last - 15, Load16(source + last - 15) + add);
 }
 
-// count (1 or more) bytes of colour at p, the same way.
-inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::int32_t count) {
-  if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
+// The bytes p[0..last] in colour, the same way.
+inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::size_t last) {
+  if (last < 16) [[likely]] {
+    const TBytes16 mask = Load16(kShadeSteps.lanes + 15 - last);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ colour) & mask));
     return;
   }
-  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, colour);
-  Store16(p + count - 16, colour);
+  for (std::size_t i = 0; i < last - 15; i += 16) Store16(p + i, colour);
+  Store16(p + last - 15, colour);
 }
 
 }  // namespace Renderer
