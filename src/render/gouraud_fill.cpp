@@ -85,10 +85,16 @@ void WalkOnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedP
                   const TGouraudSlopes& m, std::uint8_t* row) {
   const TLanes4 steps[2] = {{m.m13, m.m12, m.g13, m.g12}, {m.m13, m.m23, m.g13, m.g23}};
   TLanes4 edges = {pc::fix16(p1.x), pc::fix16(p1.x), pc::fix16(p1.shade), pc::fix16(p1.shade)};
-  const std::int32_t rows = p3.y - p1.y, middle = p2.y - p1.y;
+  // The rows before the middle one, then the rest: y1 < y2 < y3, so both parts have rows.
+  const std::int32_t rows = p3.y - p1.y;
+  std::int32_t end = p2.y - p1.y;
   const TLanes4* step = &steps[0];
-  for (std::int32_t e = 0; e < rows; ++e, row += 320) {
-    step = e == middle ? &steps[1] : step;
+  for (std::int32_t e = 0;; ++e, row += 320) {
+    if (e == end) {
+      if (end == rows) return;
+      end = rows;
+      step = &steps[1];
+    }
     edges += *step;
     std::memcpy(&GouraudEdgeTable[e], &edges, 8);
     std::memcpy(&GouraudShadeTable[e], reinterpret_cast<const std::uint8_t*>(&edges) + 8, 8);
