@@ -35,9 +35,9 @@ struct TShadeStepTable {
   alignas(16) std::uint8_t steps[2 * kStepDistanceMax + 1][kStepRowBytes];
   // splat[b]: sixteen bytes b.
   alignas(16) std::uint8_t splat[256][16];
-  // 0xFF sixteen times, then 0 sixteen times: lanes[16 - n] starts a mask of n leading lanes.
-  alignas(16) std::uint8_t lanes[32];
-  constexpr TShadeStepTable() : steps(), splat(), lanes() {
+  // leading[n]: 0xFF in lanes 0..n, 0 in the rest.
+  alignas(16) std::uint8_t leading[16][16];
+  constexpr TShadeStepTable() : steps(), splat(), leading() {
     for (int d = -kStepDistanceMax; d <= kStepDistanceMax; ++d) {
       int v = 0;
       for (int i = 0; i < kStepRowBytes; ++i) {
@@ -48,7 +48,9 @@ struct TShadeStepTable {
     for (int b = 0; b < 256; ++b) {
       for (int i = 0; i < 16; ++i) splat[b][i] = static_cast<std::uint8_t>(b);
     }
-    for (int i = 0; i < 16; ++i) lanes[i] = 0xFF;
+    for (int n = 0; n < 16; ++n) {
+      for (int i = 0; i <= n; ++i) leading[n][i] = 0xFF;
+    }
   }
 };
 inline constexpr TShadeStepTable kShadeSteps{};
@@ -67,7 +69,7 @@ inline TBytes16 Splat16(std::uint8_t b) {
 inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
                         std::size_t last) {
   if (last < 16) [[likely]] {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 15 - last);
+    const TBytes16 mask = Load16(kShadeSteps.leading[last]);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
     return;
@@ -79,7 +81,7 @@ inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 ad
 // The bytes p[0..last] in colour, the same way.
 inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::size_t last) {
   if (last < 16) [[likely]] {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 15 - last);
+    const TBytes16 mask = Load16(kShadeSteps.leading[last]);
     const TBytes16 old = Load16(p);
     Store16(p, old ^ ((old ^ colour) & mask));
     return;
