@@ -64,30 +64,23 @@ inline TBytes16 Splat16(std::uint8_t b) {
   return Load16(kShadeSteps.splat[b]);
 }
 
-// The bytes p[0..last] (last below kStepSpanMax) from source[0..last] + add; p[0..max(last, 15)]
-// and source[0..max(last, 15)] must be readable, the bytes past the span keep their values.
+// The bytes p[0..last] (last below kStepSpanMax) from source[0..last] + add, sixteen at a time
+// and the rest under a mask; the sixteen bytes from the last part's start must be readable at p
+// and at source, and the bytes past the span keep their values.
 inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
                         std::size_t last) {
-  if (last < 16) [[likely]] {
-    const TBytes16 mask = Load16(kShadeSteps.leading[last]);
-    const TBytes16 old = Load16(p);
-    Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
-    return;
+  for (; last >= 16; last -= 16, p += 16, source += 16) {
+    Store16(p, Load16(source) + add);
   }
-  for (std::size_t i = 0; i < last - 15; i += 16) Store16(p + i, Load16(source + i) + add);
-  Store16(p + last - 15, Load16(source + last - 15) + add);
+  const TBytes16 old = Load16(p);
+  Store16(p, old ^ ((old ^ (Load16(source) + add)) & Load16(kShadeSteps.leading[last])));
 }
 
 // The bytes p[0..last] in colour, the same way.
 inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::size_t last) {
-  if (last < 16) [[likely]] {
-    const TBytes16 mask = Load16(kShadeSteps.leading[last]);
-    const TBytes16 old = Load16(p);
-    Store16(p, old ^ ((old ^ colour) & mask));
-    return;
-  }
-  for (std::size_t i = 0; i < last - 15; i += 16) Store16(p + i, colour);
-  Store16(p + last - 15, colour);
+  for (; last >= 16; last -= 16, p += 16) Store16(p, colour);
+  const TBytes16 old = Load16(p);
+  Store16(p, old ^ ((old ^ colour) & Load16(kShadeSteps.leading[last])));
 }
 
 }  // namespace Renderer
