@@ -72,8 +72,8 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
   }
 }
 
-// A triangle on the screen, both parts in one loop (one loop exit to mispredict rather than
-// two): the short edge's steps switch to the lower part's at the middle row. The accumulators
+// A triangle on the screen, both parts in one loop: the short edge's steps switch to the lower
+// part's at the middle row. The accumulators
 // {L, S, LS, SS} step together as four 32-bit lanes. Here no offset wraps and every value
 // stays within 16 bits, so the integer parts are the lanes' high halves, read as eight 16-bit
 // lanes, and a row is a slice of the step table for its distance plus its start.

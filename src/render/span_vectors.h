@@ -1,7 +1,7 @@
 // Short spans written sixteen bytes at a time: a Gouraud row is a fixed pattern of shade steps
 // (it depends only on how far the target lies from the start) plus the start, so it comes from
 // a table; a flat row is one colour. Used where a triangle lies wholly inside the 320 x 200
-// screen, so that every sixteen bytes from a span's first pixel on lie inside the segment.
+// screen, so that the sixteen bytes from any of a span's pixels on lie inside the segment.
 #pragma once
 
 #include <cstddef>
