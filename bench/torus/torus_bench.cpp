@@ -36,7 +36,8 @@ void FirstFrameAngles() {
   Renderer::AngleZ = 222;
 }
 
-// Clear, 193 projections, ordering, 386 triangles, angle step, copy to video memory.
+// Clear (of the rows the last frame drew), 193 projections, ordering, 386 triangles, angle
+// step, copy to video memory.
 void OrbikaFrame(benchmark::State& state) {
   SetUpOrbika();
   for (auto _ : state) {
@@ -48,7 +49,7 @@ void OrbikaFrame(benchmark::State& state) {
 }
 BENCHMARK(OrbikaFrame);
 
-// What every frame costs before anything is drawn: clearing and copying 64000 bytes.
+// Clearing and copying all 64000 bytes: the most a frame spends before anything is drawn.
 void Floor(benchmark::State& state) {
   SetUpOrbika();
   for (auto _ : state) {

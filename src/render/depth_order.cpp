@@ -41,14 +41,41 @@ std::uint16_t NearnessKey(std::int16_t depth) {
 
 std::uint8_t ByLowByte[kFaceCapacity + 1];
 
+// When all keys lie within 256 of the smallest, as a scene's depths do, one counting pass over
+// key - smallest orders them.
+void SortByOffsetKey(int count, std::uint16_t smallest) {
+  int next[256] = {};
+  for (int i = 1; i <= count; ++i) ++next[NearnessKey(ScreenQuad[i].meanDepth) - smallest];
+  int at = 1;
+  for (int& b : next) {
+    const int here = b;
+    b = at;
+    at += here;
+  }
+  for (int i = 1; i <= count; ++i) {
+    DrawOrder[next[NearnessKey(ScreenQuad[i].meanDepth) - smallest]++] =
+        static_cast<std::uint8_t>(i);
+  }
+}
+
 }  // namespace
 
 void SortFaces(std::uint16_t n) {
   const int count = FacesToOrder(n);
+  std::uint16_t smallest = 0xFFFF, largest = 0;
+  for (int i = 1; i <= count; ++i) {
+    ScreenQuad[i].used = 1;
+    const std::uint16_t key = NearnessKey(ScreenQuad[i].meanDepth);
+    smallest = key < smallest ? key : smallest;
+    largest = key > largest ? key : largest;
+  }
+  if (count > 0 && largest - smallest < 256) {
+    SortByOffsetKey(count, smallest);
+    return;
+  }
   int low[256] = {};
   int high[256] = {};
   for (int i = 1; i <= count; ++i) {
-    ScreenQuad[i].used = 1;
     const std::uint16_t key = NearnessKey(ScreenQuad[i].meanDepth);
     ++low[key & 0xFF];
     ++high[key >> 8];

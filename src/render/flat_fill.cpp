@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstring>
+
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
 #include "span_vectors.h"
@@ -45,18 +48,24 @@ void ScanFlatTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 }
 
 // One part of a triangle wholly on the screen: the edges are stepped, stored and written row by
-// row; no offset wraps, so the integer parts are plain shifts.
-inline std::uint8_t* WalkOnScreen(std::int32_t& L, std::int32_t& S, TEdgePair* edge,
-                                  std::int32_t rows, std::int32_t m_long, std::int32_t m_short,
+// row. The accumulators {L, S} step together as two 32-bit lanes; no offset wraps and every
+// position stays within 16 bits, so the integer parts are the lanes' high halves, read as
+// 16-bit lanes (1 and 3).
+using TLanes2 = std::int32_t __attribute__((vector_size(8)));
+using TLanes4 = std::int16_t __attribute__((vector_size(8)));
+using TUnsignedLanes4 = std::uint16_t __attribute__((vector_size(8)));
+
+inline std::uint8_t* WalkOnScreen(TLanes2& edges, TEdgePair* edge, std::int32_t rows, TLanes2 step,
                                   std::uint8_t* row, TBytes16 colour) {
   for (std::int32_t n = 0; n < rows; ++n, row += 320) {
-    L += m_long;
-    S += m_short;
-    edge[n] = {L, S};
-    const std::int32_t a = L >> 16, b = S >> 16;
-    const std::int32_t left = a < b ? a : b;
-    const std::int32_t right = a < b ? b : a;
-    WriteColour16(row + left, colour, right - left + 1);
+    edges += step;
+    std::memcpy(&edge[n], &edges, 8);
+    const TLanes4 parts = std::bit_cast<TLanes4>(edges);
+    const TLanes4 swapped = __builtin_shufflevector(parts, parts, 2, 3, 0, 1);
+    const TUnsignedLanes4 low = std::bit_cast<TUnsignedLanes4>(parts < swapped ? parts : swapped);
+    const TUnsignedLanes4 high = std::bit_cast<TUnsignedLanes4>(parts < swapped ? swapped : parts);
+    const TUnsignedLanes4 width = high - low;
+    WriteColour16(row + low[1], colour, width[1]);
   }
   return row;
 }
@@ -79,10 +88,10 @@ void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, st
     const std::int32_t m23 = Slope(p2.x, p3.x, p3.y - p2.y);
     const std::int32_t m13 = Slope(p1.x, p3.x, p3.y - p1.y);
     const TBytes16 value = Splat16(static_cast<std::uint8_t>(colour));
-    std::int32_t L = pc::fix16(p1.x), S = L;
+    TLanes2 edges = {pc::fix16(p1.x), pc::fix16(p1.x)};
     std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
-    row = WalkOnScreen(L, S, FlatEdgeTable, p2.y - p1.y, m13, m12, row, value);
-    WalkOnScreen(L, S, FlatEdgeTable + (p2.y - p1.y), p3.y - p2.y, m13, m23, row, value);
+    row = WalkOnScreen(edges, FlatEdgeTable, p2.y - p1.y, TLanes2{m13, m12}, row, value);
+    WalkOnScreen(edges, FlatEdgeTable + (p2.y - p1.y), p3.y - p2.y, TLanes2{m13, m23}, row, value);
     return;
   }
   ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
@@ -70,37 +72,44 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
   }
 }
 
-// One part of a triangle on the screen (the rows from one point to the next): the edges are
-// stepped, stored and written row by row. Here no offset wraps and every value stays far from
-// the 16-bit limits, so the integer parts are plain shifts and a row is a slice of the step
-// table for its distance plus its start.
-struct TGouraudWalk {
-  std::int32_t L, S, LS, SS;
-  int e;
-  std::uint8_t* row;
-};
+// A triangle on the screen, both parts in one loop: the short edge's steps switch to the lower
+// part's at the middle row. The accumulators
+// {L, S, LS, SS} step together as four 32-bit lanes. Here no offset wraps and every value
+// stays within 16 bits, so the integer parts are the lanes' high halves, read as eight 16-bit
+// lanes, and a row is a slice of the step table for its distance plus its start.
+using TLanes4 = std::int32_t __attribute__((vector_size(16)));
+using TLanes8 = std::int16_t __attribute__((vector_size(16)));
+using TUnsignedLanes8 = std::uint16_t __attribute__((vector_size(16)));
 
-inline void WalkOnScreen(TGouraudWalk& w, std::int32_t rows, std::int32_t m_long,
-                         std::int32_t m_short, std::int32_t g_long, std::int32_t g_short) {
-  std::int32_t L = w.L, S = w.S, LS = w.LS, SS = w.SS;
-  std::uint8_t* row = w.row;
-  TEdgePair* edge = GouraudEdgeTable + w.e;
-  TEdgePair* shade = GouraudShadeTable + w.e;
-  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
-    L += m_long;
-    S += m_short;
-    LS += g_long;
-    SS += g_short;
-    edge[n] = {L, S};
-    shade[n] = {LS, SS};
-    const std::int32_t a = L >> 16, b = S >> 16;
-    const std::int32_t left = a < b ? a : b;
-    const std::int32_t right = a < b ? b : a;
-    const std::int32_t v = LS >> 16;
-    WriteSpan16(row + left, StepRow((SS >> 16) - v), Splat16(static_cast<std::uint8_t>(v)),
-                right - left + 1);
+void WalkOnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3,
+                  const TGouraudSlopes& m, std::uint8_t* row) {
+  const TLanes4 steps[2] = {{m.m13, m.m12, m.g13, m.g12}, {m.m13, m.m23, m.g13, m.g23}};
+  TLanes4 edges = {pc::fix16(p1.x), pc::fix16(p1.x), pc::fix16(p1.shade), pc::fix16(p1.shade)};
+  // The rows before the middle one, then the rest: y1 < y2 < y3, so both parts have rows.
+  const std::int32_t rows = p3.y - p1.y;
+  std::int32_t end = p2.y - p1.y;
+  const TLanes4* step = &steps[0];
+  for (std::int32_t e = 0;; ++e, row += 320) {
+    if (e == end) {
+      if (end == rows) return;
+      end = rows;
+      step = &steps[1];
+    }
+    edges += *step;
+    std::memcpy(&GouraudEdgeTable[e], &edges, 8);
+    std::memcpy(&GouraudShadeTable[e], reinterpret_cast<const std::uint8_t*>(&edges) + 8, 8);
+    // Lanes 1, 3, 5, 7: a, b, v, t; swapped holds b, a, t, v there. The low halves' sums
+    // and differences are never read, and wrap as unsigned lanes.
+    const TLanes8 parts = std::bit_cast<TLanes8>(edges);
+    const TLanes8 swapped = __builtin_shufflevector(parts, parts, 2, 3, 0, 1, 6, 7, 4, 5);
+    const TUnsignedLanes8 low = std::bit_cast<TUnsignedLanes8>(parts < swapped ? parts : swapped);
+    const TUnsignedLanes8 high = std::bit_cast<TUnsignedLanes8>(parts < swapped ? swapped : parts);
+    const TUnsignedLanes8 width = high - low;
+    const TUnsignedLanes8 toward = std::bit_cast<TUnsignedLanes8>(swapped) + kStepDistanceMax -
+                                   std::bit_cast<TUnsignedLanes8>(parts);
+    WriteSpan16(row + low[1], StepRow(toward[5]), Splat16(static_cast<std::uint8_t>(parts[5])),
+                width[1]);
   }
-  w = {L, S, LS, SS, w.e + rows, row};
 }
 
 // The smallest and the largest of three, as selects rather than branches.
@@ -136,15 +145,7 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
     ScanGouraudTriangle(p1, p2, p3, target);
     return;
   }
-  const TGouraudSlopes m = SlopesOf(p1, p2, p3);
-  TGouraudWalk w{pc::fix16(p1.x),
-                 pc::fix16(p1.x),
-                 pc::fix16(p1.shade),
-                 pc::fix16(p1.shade),
-                 0,
-                 pc::FarPtr{target, 0}.segment_base() + 320 * p1.y};
-  WalkOnScreen(w, p2.y - p1.y, m.m13, m.m12, m.g13, m.g12);
-  WalkOnScreen(w, p3.y - p2.y, m.m13, m.m23, m.g13, m.g23);
+  WalkOnScreen(p1, p2, p3, SlopesOf(p1, p2, p3), pc::FarPtr{target, 0}.segment_base() + 320 * p1.y);
 }
 
 }  // namespace Renderer

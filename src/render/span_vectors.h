@@ -1,9 +1,10 @@
 // Short spans written sixteen bytes at a time: a Gouraud row is a fixed pattern of shade steps
 // (it depends only on how far the target lies from the start) plus the start, so it comes from
 // a table; a flat row is one colour. Used where a triangle lies wholly inside the 320 x 200
-// screen, so that every sixteen bytes from a span's first pixel on lie inside the segment.
+// screen, so that the sixteen bytes from any of a span's pixels on lie inside the segment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -34,9 +35,9 @@ struct TShadeStepTable {
   alignas(16) std::uint8_t steps[2 * kStepDistanceMax + 1][kStepRowBytes];
   // splat[b]: sixteen bytes b.
   alignas(16) std::uint8_t splat[256][16];
-  // 0xFF sixteen times, then 0 sixteen times: lanes[16 - n] starts a mask of n leading lanes.
-  alignas(16) std::uint8_t lanes[32];
-  constexpr TShadeStepTable() : steps(), splat(), lanes() {
+  // leading[n]: 0xFF in lanes 0..n, 0 in the rest.
+  alignas(16) std::uint8_t leading[16][16];
+  constexpr TShadeStepTable() : steps(), splat(), leading() {
     for (int d = -kStepDistanceMax; d <= kStepDistanceMax; ++d) {
       int v = 0;
       for (int i = 0; i < kStepRowBytes; ++i) {
@@ -47,44 +48,39 @@ struct TShadeStepTable {
     for (int b = 0; b < 256; ++b) {
       for (int i = 0; i < 16; ++i) splat[b][i] = static_cast<std::uint8_t>(b);
     }
-    for (int i = 0; i < 16; ++i) lanes[i] = 0xFF;
+    for (int n = 0; n < 16; ++n) {
+      for (int i = 0; i <= n; ++i) leading[n][i] = 0xFF;
+    }
   }
 };
 inline constexpr TShadeStepTable kShadeSteps{};
 
-// The step row for target - start = d, |d| <= kStepDistanceMax.
-inline const std::uint8_t* StepRow(std::int64_t d) {
-  return &kShadeSteps.steps[kStepDistanceMax][0] + d * kStepRowBytes;
+// The step row for target - start = d, given as d + kStepDistanceMax (0..2 * kStepDistanceMax).
+inline const std::uint8_t* StepRow(std::uint32_t d_plus_max) {
+  return &kShadeSteps.steps[0][0] + static_cast<std::size_t>(d_plus_max) * kStepRowBytes;
 }
 
 inline TBytes16 Splat16(std::uint8_t b) {
   return Load16(kShadeSteps.splat[b]);
 }
 
-// count (1..kStepSpanMax) bytes source[0..count) + add at p; p[0..max(count, 16)) and
-// source[0..max(count, 16)) must be readable, the bytes past the span keep their values.
+// The bytes p[0..last] (last below kStepSpanMax) from source[0..last] + add, sixteen at a time
+// and the rest under a mask; the sixteen bytes from the last part's start must be readable at p
+// and at source, and the bytes past the span keep their values.
 inline void WriteSpan16(std::uint8_t* p, const std::uint8_t* source, TBytes16 add,
-                        std::int32_t count) {
-  if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
-    const TBytes16 old = Load16(p);
-    Store16(p, old ^ ((old ^ (Load16(source) + add)) & mask));
-    return;
+                        std::size_t last) {
+  for (; last >= 16; last -= 16, p += 16, source += 16) {
+    Store16(p, Load16(source) + add);
   }
-  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, Load16(source + i) + add);
-  Store16(p + count - 16, Load16(source + count - 16) + add);
+  const TBytes16 old = Load16(p);
+  Store16(p, old ^ ((old ^ (Load16(source) + add)) & Load16(kShadeSteps.leading[last])));
 }
 
-// count (1 or more) bytes of colour at p, the same way.
-inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::int32_t count) {
-  if (count <= 16) {
-    const TBytes16 mask = Load16(kShadeSteps.lanes + 16 - count);
-    const TBytes16 old = Load16(p);
-    Store16(p, old ^ ((old ^ colour) & mask));
-    return;
-  }
-  for (std::int32_t i = 0; i < count - 16; i += 16) Store16(p + i, colour);
-  Store16(p + count - 16, colour);
+// The bytes p[0..last] in colour, the same way.
+inline void WriteColour16(std::uint8_t* p, TBytes16 colour, std::size_t last) {
+  for (; last >= 16; last -= 16, p += 16) Store16(p, colour);
+  const TBytes16 old = Load16(p);
+  Store16(p, old ^ ((old ^ colour) & Load16(kShadeSteps.leading[last])));
 }
 
 }  // namespace Renderer

@@ -130,6 +130,35 @@ TEST_F(OrbikaTest, EveryFrameFollowsThePlainRules) {
   }
 }
 
+// A frame clears only the rows the last one drew; drawing each frame again after a whole clear
+// of a dirtied buffer must give the same frame buffer and video memory, byte for byte.
+TEST_F(OrbikaTest, ClearingTheDrawnRowsMatchesAWholeClear) {
+  torus_test::FakePlayer player;
+  Orbika::BuildScene();
+  Orbika::InitDisplay();
+  const auto bytes = [](pc::FarPtr p) {
+    return std::vector<std::uint8_t>(p.host(), p.host() + 64000);
+  };
+  for (int n = 0; n < 512; ++n) {
+    const std::array<int, 3> angles = Angles();
+    const std::uint32_t random = pc::random_state();
+    Orbika::DrawFrame();
+    const std::vector<std::uint8_t> frame = bytes(TorusFrame::FrameBuffer);
+    const std::vector<std::uint8_t> screen = bytes(pc::kVideoMemory);
+
+    Renderer::AngleX = static_cast<std::int16_t>(angles[0]);
+    Renderer::AngleY = static_cast<std::int16_t>(angles[1]);
+    Renderer::AngleZ = static_cast<std::int16_t>(angles[2]);
+    pc::set_random_state(random);
+    pc::block_fill(TorusFrame::FrameBuffer, 0x5A, 64000);
+    pc::block_fill(pc::kVideoMemory, 0xA5, 64000);
+    TorusFrame::MarkWholeFrameDrawn();
+    Orbika::DrawFrame();
+    ASSERT_EQ(bytes(TorusFrame::FrameBuffer), frame) << "frame " << n;
+    ASSERT_EQ(bytes(pc::kVideoMemory), screen) << "frame " << n;
+  }
+}
+
 TEST_F(OrbikaTest, NoRoomForTheFrameBufferEndsWith203) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

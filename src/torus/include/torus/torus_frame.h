@@ -28,8 +28,11 @@ std::int16_t TorusShade(std::int16_t depth);
 std::int16_t RingColour(std::int16_t depth);
 
 // How every frame starts: clears FrameBuffer, projects faces 1..count at the current angles
-// and puts them in drawing order.
+// and puts them in drawing order. The clear covers the rows the faces projected here last
+// time could draw, so anything else that writes FrameBuffer must call MarkWholeFrameDrawn.
 void ClearProjectAndSort(std::int16_t count);
+// Makes the next clear cover the whole buffer.
+void MarkWholeFrameDrawn();
 // Face f as the triangles (Q0, Q1, Q2) and (Q0, Q3, Q2): Gouraud with one shade per vertex
 // depth, or flat in colours c1 and c2.
 void DrawTorusFace(std::uint8_t f);
