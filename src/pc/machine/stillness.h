@@ -30,8 +30,8 @@ void note_going_on();
 std::uint32_t goings_on();
 bool programs_still();
 
-// Host side, around its sleep: while asleep, anything that goes on rings the bell. `asleep`
-// returns false (and the host stays awake) when something went on since `since`.
+// Host side, around its sleep: between the two, anything that goes on rings the bell.
+// `fall_asleep` returns false (and the host stays awake) when something went on since `since`.
 bool fall_asleep(std::uint32_t since);
 void wake_up();
 
