@@ -25,7 +25,7 @@ bool in_shared_window(std::uint32_t linear, std::size_t length) {
   const auto inside = [&](std::uint32_t start, std::uint32_t bytes) {
     return linear >= start && linear + length <= start + bytes;
   };
-  return inside(kVideoSegment * 16u, 0x10000) || inside(kResidentSegment * 16u, kResidentBytes);
+  return inside(kVideoSegment * 16u, kVideoBytes) || inside(kResidentSegment * 16u, kResidentBytes);
 }
 
 // A free watch, or one whose owner has died; nullptr when all are taken.
