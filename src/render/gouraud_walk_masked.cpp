@@ -17,7 +17,7 @@ namespace {
 using TLanes8 = std::int16_t __attribute__((vector_size(16)));
 using TUnsignedLanes8 = std::uint16_t __attribute__((vector_size(16)));
 
-// masks[n]: bits 0..n, the bytes a span's last sixteen-byte part writes.
+// bits[n]: bits 0..n, the bytes a span's last sixteen-byte part writes.
 struct TLeadingMasks {
   std::uint16_t bits[16];
   constexpr TLeadingMasks() : bits() {
