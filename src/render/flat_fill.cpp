@@ -84,9 +84,9 @@ void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, st
   TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
   SortAndAdjust(p1, p2, p3);
   if (OnScreen(p1, p2, p3)) {
-    const std::int32_t m12 = Slope(p1.x, p2.x, p2.y - p1.y);
-    const std::int32_t m23 = Slope(p2.x, p3.x, p3.y - p2.y);
-    const std::int32_t m13 = Slope(p1.x, p3.x, p3.y - p1.y);
+    const std::int32_t m12 = FastSlope(p1.x, p2.x, p2.y - p1.y);
+    const std::int32_t m23 = FastSlope(p2.x, p3.x, p3.y - p2.y);
+    const std::int32_t m13 = FastSlope(p1.x, p3.x, p3.y - p1.y);
     const TBytes16 value = Splat16(static_cast<std::uint8_t>(colour));
     TLanes2 edges = {pc::fix16(p1.x), pc::fix16(p1.x)};
     std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "gouraud_walk.h"
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
 #include "shade_span.h"
@@ -20,22 +20,23 @@ struct TGouraudSlopes {
 };
 
 // Points sorted and adjusted so that y1 < y2 < y3.
+template <std::int32_t (*SlopeOf)(std::int32_t, std::int32_t, std::int32_t)>
 TGouraudSlopes SlopesOf(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3) {
   // Shades are divided by the row difference plus one, so along an edge they never quite
   // reach the next point's shade.
-  return {Slope(p1.x, p2.x, p2.y - p1.y),
-          Slope(p2.x, p3.x, p3.y - p2.y),
-          Slope(p1.x, p3.x, p3.y - p1.y),
-          Slope(p1.shade, p2.shade, p2.y - p1.y + 1),
-          Slope(p1.shade, p3.shade, p3.y - p1.y + 1),
-          Slope(p2.shade, p3.shade, p3.y - p2.y + 1)};
+  return {SlopeOf(p1.x, p2.x, p2.y - p1.y),
+          SlopeOf(p2.x, p3.x, p3.y - p2.y),
+          SlopeOf(p1.x, p3.x, p3.y - p1.y),
+          SlopeOf(p1.shade, p2.shade, p2.y - p1.y + 1),
+          SlopeOf(p1.shade, p3.shade, p3.y - p1.y + 1),
+          SlopeOf(p2.shade, p3.shade, p3.y - p2.y + 1)};
 }
 
 // Any triangle: the edges are stepped into the tables first, then each row is written through
 // 16-bit offsets that wrap inside the segment.
 void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3,
                          std::uint16_t target) {
-  const TGouraudSlopes m = SlopesOf(p1, p2, p3);
+  const TGouraudSlopes m = SlopesOf<Slope>(p1, p2, p3);
   std::int32_t L = pc::fix16(p1.x);
   std::int32_t S = L;
   std::int32_t LS = pc::fix16(p1.shade);
@@ -72,45 +73,8 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
   }
 }
 
-// A triangle on the screen, both parts in one loop: the short edge's steps switch to the lower
-// part's at the middle row. The accumulators
-// {L, S, LS, SS} step together as four 32-bit lanes. Here no offset wraps and every value
-// stays within 16 bits, so the integer parts are the lanes' high halves, read as eight 16-bit
-// lanes, and a row is a slice of the step table for its distance plus its start.
-using TLanes4 = std::int32_t __attribute__((vector_size(16)));
-using TLanes8 = std::int16_t __attribute__((vector_size(16)));
-using TUnsignedLanes8 = std::uint16_t __attribute__((vector_size(16)));
-
-void WalkOnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3,
-                  const TGouraudSlopes& m, std::uint8_t* row) {
-  const TLanes4 steps[2] = {{m.m13, m.m12, m.g13, m.g12}, {m.m13, m.m23, m.g13, m.g23}};
-  TLanes4 edges = {pc::fix16(p1.x), pc::fix16(p1.x), pc::fix16(p1.shade), pc::fix16(p1.shade)};
-  // The rows before the middle one, then the rest: y1 < y2 < y3, so both parts have rows.
-  const std::int32_t rows = p3.y - p1.y;
-  std::int32_t end = p2.y - p1.y;
-  const TLanes4* step = &steps[0];
-  for (std::int32_t e = 0;; ++e, row += 320) {
-    if (e == end) {
-      if (end == rows) return;
-      end = rows;
-      step = &steps[1];
-    }
-    edges += *step;
-    std::memcpy(&GouraudEdgeTable[e], &edges, 8);
-    std::memcpy(&GouraudShadeTable[e], reinterpret_cast<const std::uint8_t*>(&edges) + 8, 8);
-    // Lanes 1, 3, 5, 7: a, b, v, t; swapped holds b, a, t, v there. The low halves' sums
-    // and differences are never read, and wrap as unsigned lanes.
-    const TLanes8 parts = std::bit_cast<TLanes8>(edges);
-    const TLanes8 swapped = __builtin_shufflevector(parts, parts, 2, 3, 0, 1, 6, 7, 4, 5);
-    const TUnsignedLanes8 low = std::bit_cast<TUnsignedLanes8>(parts < swapped ? parts : swapped);
-    const TUnsignedLanes8 high = std::bit_cast<TUnsignedLanes8>(parts < swapped ? swapped : parts);
-    const TUnsignedLanes8 width = high - low;
-    const TUnsignedLanes8 toward = std::bit_cast<TUnsignedLanes8>(swapped) + kStepDistanceMax -
-                                   std::bit_cast<TUnsignedLanes8>(parts);
-    WriteSpan16(row + low[1], StepRow(toward[5]), Splat16(static_cast<std::uint8_t>(parts[5])),
-                width[1]);
-  }
-}
+// Looked up once: the walk runs for most triangles of every frame.
+const bool kMaskedWalk = HasMaskedWalk();
 
 // The smallest and the largest of three, as selects rather than branches.
 std::int32_t Min3(std::int32_t a, std::int32_t b, std::int32_t c) {
@@ -145,7 +109,19 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
     ScanGouraudTriangle(p1, p2, p3, target);
     return;
   }
-  WalkOnScreen(p1, p2, p3, SlopesOf(p1, p2, p3), pc::FarPtr{target, 0}.segment_base() + 320 * p1.y);
+  // On the screen every difference and row count lies within FastSlope's range.
+  const TGouraudSlopes m = SlopesOf<FastSlope>(p1, p2, p3);
+  const std::int32_t x = pc::fix16(p1.x), shade = pc::fix16(p1.shade);
+  const TGouraudWalk walk = {{x, x, shade, shade},
+                             {{m.m13, m.m12, m.g13, m.g12}, {m.m13, m.m23, m.g13, m.g23}},
+                             p2.y - p1.y,
+                             p3.y - p1.y,
+                             pc::FarPtr{target, 0}.segment_base() + 320 * p1.y};
+  if (kMaskedWalk) {
+    WalkOnScreenMasked(walk);
+  } else {
+    WalkOnScreen(walk);
+  }
 }
 
 }  // namespace Renderer

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pc/fixed_width.h"
+#include "reciprocals.h"
 
 namespace Renderer {
 
@@ -28,6 +29,13 @@ inline void SortAndAdjust(TSortedPoint& p1, TSortedPoint& p2, TSortedPoint& p3) 
 // (difference * 65536) div rows, truncating toward zero; rows is always positive here.
 inline std::int32_t Slope(std::int32_t from, std::int32_t to, std::int32_t rows) {
   return pc::fix16(to - from) / rows;
+}
+
+// Slope for differences of at most 512 and 1..256 rows, by a multiplication: 512 * 65536 * 255
+// < 2^36.
+inline constexpr TReciprocals<36, 256> kSlopeReciprocals{};
+inline std::int32_t FastSlope(std::int32_t from, std::int32_t to, std::int32_t rows) {
+  return kSlopeReciprocals.Divide(pc::fix16(to - from), rows);
 }
 
 // Offset of the first byte of row y, 320 bytes per row, modulo 65536.
