@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "gouraud_walk.h"
 #include "pc/memory.h"

@@ -4,18 +4,9 @@
 
 #include <immintrin.h>
 
-#include <bit>
-#include <cstring>
-
-#include "render/triangle_fill.h"
-#include "span_vectors.h"
-
 namespace Renderer {
 
 namespace {
-
-using TLanes8 = std::int16_t __attribute__((vector_size(16)));
-using TUnsignedLanes8 = std::uint16_t __attribute__((vector_size(16)));
 
 // bits[n]: bits 0..n, the bytes a span's last sixteen-byte part writes.
 struct TLeadingMasks {
