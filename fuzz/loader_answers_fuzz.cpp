@@ -9,7 +9,7 @@
 
 #include "loader/answers.h"
 #include "loader/options_text.h"
-#include "vto_options.h"
+#include "player/vto_options.h"
 
 namespace {
 

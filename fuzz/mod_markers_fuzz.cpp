@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "mod_markers.h"
+#include "player/mod_markers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const player::MarkerTable table = player::MarkerTable::scan(std::span(data, size));

@@ -16,10 +16,10 @@
 
 #include "pc/shared.h"
 #include "player/mod_layout.h"
-#include "player_core.h"
-#include "song.h"
+#include "player/player_core.h"
+#include "player/song.h"
+#include "player/stream_driver.h"
 #include "song_check_worker.h"
-#include "stream_driver.h"
 
 namespace {
 

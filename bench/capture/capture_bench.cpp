@@ -15,7 +15,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/testing.h"
-#include "png_image.h"
+#include "png/png_image.h"
 #include "torus/orbika.h"
 #include "torus/torus_frame.h"
 
@@ -41,7 +41,7 @@ void CopyFrame(benchmark::State& state, bool capture) {
   const fs::path dir = fs::temp_directory_path() / ("bench_capture." + std::to_string(getpid()));
   fs::create_directories(dir);
   StartWithFrame(capture ? dir.string() : std::string());
-  if (capture) pc::start_capture_server(dir.string());
+  if (capture) host::start_capture_server(dir.string());
   std::uintmax_t bytes = 0;
   int files = 0;
   for (auto _ : state) {
@@ -53,7 +53,7 @@ void CopyFrame(benchmark::State& state, bool capture) {
       state.ResumeTiming();
     }
   }
-  if (capture) pc::stop_capture_server();
+  if (capture) host::stop_capture_server();
   for (const auto& f : fs::directory_iterator(dir)) bytes = f.file_size();
   if (capture) state.counters["png_bytes"] = static_cast<double>(bytes);
   pc::test::stop_machine();
@@ -78,7 +78,7 @@ void WritePng(benchmark::State& state) {
   const auto dac = pc::dac();
   std::string why;
   for (auto _ : state) {
-    if (!pc::write_indexed_png(file.string(), pc::kVideoMemory.host(), dac, why)) {
+    if (!png::write_indexed_png(file.string(), pc::kVideoMemory.host(), dac, why)) {
       state.SkipWithError(why.c_str());
       break;
     }

@@ -14,12 +14,12 @@ namespace {
 void BM_DrawOverlayAtScale2(benchmark::State& state) {
   overlay::SyncSnapshot s;
   s.program = "orbika.exe";
-  for (int n = 0; n < 256; n += 3) s.semaphores[n] = 1;
+  for (int n = 0; n < 256; n += 3) s.song.semaphores[n] = 1;
   for (int i = 0; i < 768; ++i) s.dac[i] = static_cast<std::uint8_t>(i % 64);
   const int w = overlay::kPanelWidth * 2, h = overlay::kPanelHeight * 2;
   std::vector<overlay::Argb> pixels(static_cast<std::size_t>(w) * h);
   for (auto _ : state) {
-    s.tick_counter++;
+    s.song.tick_counter++;
     overlay::draw_sync_overlay(s, {pixels.data(), w, h, w});
     benchmark::DoNotOptimize(pixels.data());
   }

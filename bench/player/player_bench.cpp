@@ -12,10 +12,10 @@
 #include <mutex>
 #include <thread>
 
-#include "audio_output.h"
 #include "pc/shared.h"
-#include "player_core.h"
-#include "stream_driver.h"
+#include "player/audio_output.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
 #include "test_mod.h"
 
 namespace {

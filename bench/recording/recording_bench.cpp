@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "demo_frames.h"
-#include "pc/recorder.h"
+#include "recording/recorder.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void BM_Record(benchmark::State& state, const char* extension, Mix mix) {
   }
   for (auto _ : state) {
     std::string why;
-    auto recorder = pc::Recorder::open(path, {}, why);
+    auto recorder = recording::Recorder::open(path, {}, why);
     if (recorder == nullptr) {
       state.SkipWithError(why.c_str());
       return;
@@ -64,8 +64,8 @@ void BM_Record(benchmark::State& state, const char* extension, Mix mix) {
     for (int i = 0; i < kFrames; ++i) {
       const auto& f = frames[static_cast<std::size_t>(i)];
       recorder->add_frame(f.pixels.data(), f.dac.data());
-      const std::int64_t until =
-          std::int64_t{i + 1} * pc::kDisplayFrameRate.den * 22050 / pc::kDisplayFrameRate.num;
+      const std::int64_t until = std::int64_t{i + 1} * recording::kDisplayFrameRate.den * 22050 /
+                                 recording::kDisplayFrameRate.num;
       recorder->add_audio(sound.data() + 2 * samples, static_cast<std::size_t>(until - samples));
       samples = until;
     }
@@ -81,7 +81,7 @@ void BM_Record(benchmark::State& state, const char* extension, Mix mix) {
       benchmark::Counter(static_cast<double>(state.iterations() * kFrames) / 1000,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["x_realtime"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kFrames) / pc::kDisplayFrameRate.hz(),
+      static_cast<double>(state.iterations() * kFrames) / recording::kDisplayFrameRate.hz(),
       benchmark::Counter::kIsRate);
 }
 

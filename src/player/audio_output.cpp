@@ -1,4 +1,4 @@
-#include "audio_output.h"
+#include "player/audio_output.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "fade_out.h"
+#include "player/fade_out.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mod_markers.h"
+#include "player/mod_markers.h"
 
 #include <algorithm>
 #include <cctype>

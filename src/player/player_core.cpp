@@ -1,4 +1,4 @@
-#include "player_core.h"
+#include "player/player_core.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "resident.h"
+#include "player/resident.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "song.h"
+#include "player/song.h"
 
 #include <xmp.h>
 

@@ -1,9 +1,9 @@
-#include "stream_driver.h"
+#include "player/stream_driver.h"
 
 #include <chrono>
 #include <optional>
 
-#include "pc/host.h"
+#include "pc/owner.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 

@@ -1,6 +1,6 @@
-#include "vto_options.h"
+#include "player/vto_options.h"
 
-#include "printable.h"
+#include "files/printable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -138,7 +138,7 @@ VtoResult parse_vto(std::string_view text) {
   const auto lines = split_lines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string fault = apply_line(trim(lines[i]), static_cast<int>(i + 1), options, song_line);
-    if (!fault.empty()) return {std::nullopt, static_cast<int>(i + 1), printable(fault)};
+    if (!fault.empty()) return {std::nullopt, static_cast<int>(i + 1), files::printable(fault)};
   }
   if (song_line == 0) return {std::nullopt, 0, "no song file is named"};
   return {options, 0, {}};

@@ -42,10 +42,7 @@ void DVT_WaitForStart() {
 
 void DVT_JumpPos(std::uint8_t pattern, std::uint8_t note) {
   if (!player_known()) return;
-  // Target first, flag last: the player never sees the flag beside an old target.
-  pc::shared_store8(&Record()->jumpPosSeq, pattern);
-  pc::shared_store8(&Record()->jumpPosNote, note);
-  pc::shared_store8(&Record()->jumpNewPos, 1);
+  request_jump(*Record(), pattern, note);
 }
 
 std::uint8_t DVT_GetSemaphore(std::uint8_t nsem) {

@@ -1,8 +1,8 @@
 // The install check through the multiplex interrupt, shared by both clients.
 #pragma once
 
+#include "dvt_record/dvt_info.h"
 #include "pc/memory.h"
-#include "sync/dvt_info.h"
 
 namespace dvt_detail {
 

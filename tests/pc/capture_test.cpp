@@ -7,7 +7,7 @@
 #include "capture_server.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
-#include "png_image.h"
+#include "png/png_image.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +27,7 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   pc::test::start_machine({.headless = true, .unpaced = true, .capture_dir = dir.string()});
-  pc::start_capture_server(dir.string());  // as the host of the machine does
+  host::start_capture_server(dir.string());  // as the host of the machine does
 
   pc::REGS r{};
   r.h.ah = 0;
@@ -55,17 +55,17 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   r.h.ah = 0;
   r.h.al = 0x03;
   pc::int86(0x10, &r, &r);
-  pc::stop_capture_server();  // every event handed over is written
+  host::stop_capture_server();  // every event handed over is written
 
   EXPECT_EQ(files_in(dir),
             (std::vector<std::string>{"000000-test-copy.png", "000001-test-dac.png",
                                       "000002-test-dac.png", "000003-test-leave.png"}));
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette{};
-  ASSERT_TRUE(pc::read_indexed_png((dir / "000001-test-dac.png").string(), pixels, palette));
+  ASSERT_TRUE(png::read_indexed_png((dir / "000001-test-dac.png").string(), pixels, palette));
   for (int i = 0; i < 64000; ++i) ASSERT_EQ(pixels[i], frame[i]) << i;
   for (int i = 0; i < 768; ++i) ASSERT_EQ(palette[i] >> 2, table[i]) << i;
-  ASSERT_TRUE(pc::read_indexed_png((dir / "000003-test-leave.png").string(), pixels, palette));
+  ASSERT_TRUE(png::read_indexed_png((dir / "000003-test-leave.png").string(), pixels, palette));
   for (int i = 0; i < 768; ++i) ASSERT_EQ(palette[i] >> 2, 63 - i % 64) << i;
 
   pc::test::stop_machine();

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/host.h"
 #include "machine/shared_machine.h"
 #include "own_directory.h"
-#include "pc/host.h"
 
 namespace fs = std::filesystem;
 
@@ -138,10 +138,10 @@ TEST_F(ProgramStart, NoProgramOutlivesAHostKilledWhileItStarts) {
   auto start_host = [] {
     const pid_t pid = fork();
     if (pid == 0) {
-      pc::create_machine({.headless = true, .speed = 1.0}, "host");
-      const auto child = pc::spawn_program("tree.exe");
+      host::create_machine({.headless = true, .speed = 1.0}, "host");
+      const auto child = host::spawn_program("tree.exe");
       if (!child) _exit(99);
-      _exit(pc::host_until_exit(*child));
+      _exit(host::run_until_exit(*child));
     }
     return pid;
   };
@@ -183,9 +183,9 @@ TEST_F(ProgramStart, AProgramDeafToSigtermLeavesOnceItsHostIsGone) {
   install_probe("leaf.exe");
   const pid_t host = fork();
   if (host == 0) {
-    pc::create_machine({.headless = true, .speed = 1.0}, "host");
+    host::create_machine({.headless = true, .speed = 1.0}, "host");
     signal(SIGTERM, SIG_IGN);  // inherited by the program
-    const auto child = pc::spawn_program("leaf.exe");
+    const auto child = host::spawn_program("leaf.exe");
     if (!child) _exit(99);
     for (;;) pause();
   }

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "going_on_bell.h"
+#include "host/host.h"
 #include "machine/machine_object.h"
 #include "machine/stillness.h"
 #include "own_directory.h"
-#include "pc/host.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
 
@@ -34,11 +34,11 @@ class MachineProcesses : public pc_test::InOwnDirectory {
   pid_t start_host(const std::string& program, Setup setup) {
     const pid_t pid = fork();
     if (pid == 0) {
-      pc::create_machine({.headless = true, .speed = 1.0}, "host");
+      host::create_machine({.headless = true, .speed = 1.0}, "host");
       setup();
-      const auto child = pc::spawn_program(program);
+      const auto child = host::spawn_program(program);
       if (!child) _exit(99);
-      _exit(pc::host_until_exit(*child));
+      _exit(host::run_until_exit(*child));
     }
     return pid;
   }
@@ -155,9 +155,9 @@ TEST_F(MachineProcesses, ProgramStartedAfterTheSwitchOffLeavesAtOnce) {
   install_probe("spin.exe");
   const pid_t parent = fork();
   if (parent == 0) {
-    pc::create_machine({.headless = true}, "parent");
+    host::create_machine({.headless = true}, "parent");
     pc::switch_off();
-    const auto child = pc::spawn_program("spin.exe");
+    const auto child = host::spawn_program("spin.exe");
     if (!child) _exit(99);
     int status = 0;
     waitpid(*child, &status, 0);
@@ -180,8 +180,8 @@ int when_still(const std::string& program, Then then) {
   const pid_t host = fork();
   if (host == 0) {
     using namespace pc::detail;
-    pc::create_machine({.headless = true}, "host");
-    const auto child = pc::spawn_program(program);
+    host::create_machine({.headless = true}, "host");
+    const auto child = host::spawn_program(program);
     if (!child) _exit(99);
     // Once the child has joined the machine (before, only the host is in its table).
     auto joined = [&] {
@@ -207,7 +207,7 @@ int when_still(const std::string& program, Then then) {
 }
 
 // Sleeps until the bell rings (within 10 s): kRang, or kNoRing.
-StillOutcome rang(pc::GoingOnBell& bell) {
+StillOutcome rang(host::GoingOnBell& bell) {
   pollfd ring{bell.fd(), POLLIN, 0};
   const bool rang = poll(&ring, 1, 10'000) == 1;
   pc::detail::wake_up();
@@ -225,7 +225,7 @@ TEST_F(MachineProcesses, AWaitingProgramStandsStillAndRingsTheBellWhenItGoesOn) 
     const std::uint32_t since = goings_on();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (!programs_still() || goings_on() != since) return kStoppedStanding;
-    pc::GoingOnBell bell;
+    host::GoingOnBell bell;
     if (!fall_asleep(since)) return kStoppedStanding;
     shared().keys_waiting.fetch_add(1);
     pc::announce_change();
@@ -256,7 +256,7 @@ TEST_F(MachineProcesses, AWaitForABytesMoveSleepsThroughOtherChanges) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (switches(child) > before + 1 || goings_on() != since) return kWokenForNothing;
-    pc::GoingOnBell bell;
+    host::GoingOnBell bell;
     if (!fall_asleep(since)) return kStoppedStanding;
     pc::shared_store8(pc::FarPtr{pc::kResidentSegment, 0x800}.host(), 1);
     pc::announce_change();
@@ -284,7 +284,7 @@ TEST(MachineSignals, IgnoredAtTheStartStaysIgnored) {
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGHUP, SIG_IGN);
-    pc::create_machine({.headless = true}, "nohup");
+    host::create_machine({.headless = true}, "nohup");
     raise(SIGHUP);
     _exit(0);
   }
@@ -382,8 +382,8 @@ TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
   const pid_t alone = fork();
   if (alone == 0) {
     prctl(PR_SET_CHILD_SUBREAPER, 1);  // so it sees the orphaned child end too
-    pc::create_machine({.headless = true}, "alone");
-    if (!pc::spawn_program("rawtree.exe")) _exit(99);
+    host::create_machine({.headless = true}, "alone");
+    if (!host::spawn_program("rawtree.exe")) _exit(99);
     while (wait(nullptr) > 0 || errno == EINTR) {
     }
     _exit(0);
@@ -396,7 +396,7 @@ TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
 
   const pid_t nest = fork();
   if (nest == 0) {
-    pc::create_machine({.headless = true}, "nest");
+    host::create_machine({.headless = true}, "nest");
     const auto status = pc::dos::exec("rawnest.exe");
     _exit(status.value_or(99));
   }
@@ -405,7 +405,7 @@ TEST_F(MachineProcesses, TerminalIsLeftAsTheMachineFoundIt) {
 
   const pid_t aborting = fork();
   if (aborting == 0) {
-    pc::create_machine({.headless = true}, "aborting");
+    host::create_machine({.headless = true}, "aborting");
     const auto status = pc::dos::exec("rawabort.exe");
     _exit(status.value_or(99));
   }

@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "pc/shared.h"
-#include "player_core.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
 #include "song_core_fixture.h"
-#include "stream_driver.h"
 #include "test_mod.h"
 
 namespace player {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "player_core.h"
-#include "song.h"
+#include "player/player_core.h"
+#include "player/song.h"
 #include "test_mod.h"
 
 namespace player_test {

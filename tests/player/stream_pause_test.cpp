@@ -7,12 +7,12 @@
 #include <mutex>
 #include <thread>
 
-#include "pc/host.h"
+#include "pc/owner.h"
 #include "pc/shared.h"
 #include "pc/testing.h"
 #include "pc/time.h"
-#include "player_core.h"
-#include "stream_driver.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
 #include "test_mod.h"
 
 namespace player {

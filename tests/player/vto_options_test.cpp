@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "loader/options_text.h"
-#include "vto_options.h"
+#include "player/vto_options.h"
 
 namespace player {
 namespace {

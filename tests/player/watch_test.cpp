@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "fade_out.h"
 #include "pc/shared.h"
-#include "player_core.h"
+#include "player/fade_out.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
 #include "progress_line.h"
 #include "song_core_fixture.h"
-#include "stream_driver.h"
 #include "test_mod.h"
 #include "watch_options.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fake_resident_player.h"
+#include "host/host.h"
 #include "pc/display.h"
-#include "pc/host.h"
 #include "pc/shared.h"
 
 namespace {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   pc::Options options;
   options.headless = true;
   options.speed = std::atof(argv[2]);
-  pc::create_machine(options, "player");
+  host::create_machine(options, "player");
 
   static std::atomic<bool> playing{false};
   TDVTInfo* record = fake_player::Install([](std::uint16_t word) {
@@ -43,22 +43,23 @@ int main(int argc, char** argv) {
   });
   const int frames_per_step = std::atoi(argv[3]);
   int frames = 0;
-  pc::HostHooks hooks;
-  hooks.on_frame = [&](std::int64_t) {
+  host::Hooks hooks;
+  hooks.on_frame = [&](std::int64_t, const media::ScreenImage&) {
     const std::uint8_t seq = pc::shared_load8(&record->seq);
-    if (!playing.load() || seq >= 30 || ++frames < frames_per_step) return;
+    if (!playing.load() || seq >= 30 || ++frames < frames_per_step) return true;
     frames = 0;
     Log("seq " + std::to_string(seq + 1));
     pc::shared_store8(&record->seq, static_cast<std::uint8_t>(seq + 1));
     pc::announce_change();
+    return true;
   };
 
-  const auto child = pc::spawn_program(argv[4]);
+  const auto child = host::spawn_program(argv[4]);
   if (!child) {
     std::fprintf(stderr, "fake_player: cannot start %s\n", argv[4]);
     return 127;
   }
-  const int status = pc::host_until_exit(*child, hooks);
+  const int status = host::run_until_exit(*child, hooks);
   char mode[16];
   std::snprintf(mode, sizeof mode, "mode %02Xh", pc::video_mode());
   Log(mode);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "png_image.h"
+#include "png/png_image.h"
 #include "seq/bmphead.h"
 
 namespace fs = std::filesystem;
@@ -164,7 +164,7 @@ TEST_P(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
     if (name.find("rundale-leave") == std::string::npos) continue;
     std::array<std::uint8_t, 64000> pixels{};
     std::array<std::uint8_t, 768> palette{};
-    ASSERT_TRUE(pc::read_indexed_png((dir_ / "capture" / name).string(), pixels, palette));
+    ASSERT_TRUE(png::read_indexed_png((dir_ / "capture" / name).string(), pixels, palette));
     EXPECT_EQ(pixels, screen_of_bmp(dir_ / "show" / pictures[picture])) << name;
     ++picture;
   }
@@ -188,7 +188,7 @@ TEST_P(ShowRun, PlaysEveryPartInOrderAndEndsInTextMode) {
   // caldur's first frame is the screen the picture fade left, and it leaves a black screen.
   auto read = [&](const std::string& name) {
     Screen s;
-    EXPECT_TRUE(pc::read_indexed_png((dir_ / "capture" / name).string(), s.pixels, s.palette));
+    EXPECT_TRUE(png::read_indexed_png((dir_ / "capture" / name).string(), s.pixels, s.palette));
     return s;
   };
   const auto first_caldur = std::find_if(

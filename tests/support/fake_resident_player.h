@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "dvt_record/dvt_info.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
-#include "sync/dvt_info.h"
 
 namespace fake_player {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
+#include "dvt_record/dvt_info.h"
 #include "fake_resident_player.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
 #include "pc/testing.h"
 #include "sync/cdvt.h"
-#include "sync/dvt_info.h"
 #include "sync/torus_dvt.h"
 #include "test_machine.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "dvt_record/dvt_info.h"
 #include "fake_resident_player.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
-#include "sync/dvt_info.h"
 #include "test_machine.h"
 
 namespace torus_test {

@@ -8,7 +8,7 @@
 
 #include "pc/display.h"
 #include "pc/memory.h"
-#include "png_image.h"
+#include "png/png_image.h"
 
 namespace torus_test {
 
@@ -18,12 +18,12 @@ void ExpectScreenIsGolden(const std::string& name) {
   const std::array<std::uint8_t, 768> dac = pc::dac();
   if (const char* update = std::getenv("BRAMBLIX_UPDATE_GOLDEN"); update && *update == '1') {
     std::string why;
-    ASSERT_TRUE(pc::write_indexed_png(path, screen, dac, why)) << why;
+    ASSERT_TRUE(png::write_indexed_png(path, screen, dac, why)) << why;
   }
 
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette8{};
-  ASSERT_TRUE(pc::read_indexed_png(path, pixels, palette8))
+  ASSERT_TRUE(png::read_indexed_png(path, pixels, palette8))
       << path << " is missing or not an indexed PNG (BRAMBLIX_UPDATE_GOLDEN=1 writes it)";
   int differing = 0;
   for (int offset = 0; offset < 64000; ++offset) {

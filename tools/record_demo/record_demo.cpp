@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "demo_frames.h"
-#include "pc/recorder.h"
+#include "recording/recorder.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   std::string fps = "display";
   std::string size = "1600x1200";
   double seconds = 10;
-  pc::RecordSettings settings;
+  recording::RecordSettings settings;
   bool mono = false;
   app.add_option("FILE", file, "the recording: .mkv, .mp4 or .webm")->required();
   app.add_option("--seconds", seconds, "length of the recording")->check(CLI::Range(0.1, 3600.0));
@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
   app.add_flag("--mono", mono, "one channel of sound instead of two");
   CLI11_PARSE(app, argc, argv);
 
-  const auto rate = pc::parse_frame_rate(fps);
+  const auto rate = recording::parse_frame_rate(fps);
   if (!rate) {
     std::fprintf(stderr, "bramblix-record-demo: --fps %s is not a frame rate\n", fps.c_str());
     return 2;
   }
-  if (!pc::parse_frame_size(size, settings.width, settings.height)) {
+  if (!recording::parse_frame_size(size, settings.width, settings.height)) {
     std::fprintf(stderr, "bramblix-record-demo: --size %s is not WxH, both even\n", size.c_str());
     return 2;
   }
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   settings.channels = mono ? 1 : 2;
 
   std::string why;
-  auto recorder = pc::Recorder::open(file, settings, why);
+  auto recorder = recording::Recorder::open(file, settings, why);
   if (recorder == nullptr) {
     std::fprintf(stderr, "bramblix-record-demo: %s\n", why.c_str());
     return 1;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, request_stop);
 
   Sound sound(song, settings.sample_rate, settings.channels);
-  const auto display = pc::kDisplayFrameRate;
+  const auto display = recording::kDisplayFrameRate;
   const auto frames = static_cast<std::int64_t>(seconds * display.hz());
   const auto start = std::chrono::steady_clock::now();
   record_demo::DemoFrame frame;

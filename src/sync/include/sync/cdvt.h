@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "dvt_record/dvt_info.h"
 #include "pc/memory.h"
-#include "sync/dvt_info.h"
 
 namespace CDVT {
 
@@ -23,6 +23,8 @@ std::uint8_t DVT_GetSoundVolume();
 void DVT_SetSoundVolume(std::uint8_t vol);
 
 // The record DVTInfo points to (valid while DVTInfo is not null).
-inline TDVTInfo* Record() { return pc::far_as<TDVTInfo>(DVTInfo); }
+inline TDVTInfo* Record() {
+  return pc::far_as<TDVTInfo>(DVTInfo);
+}
 
 }  // namespace CDVT

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "dvt_record/dvt_info.h"
 #include "pc/memory.h"
-#include "sync/dvt_info.h"
 
 namespace TorusDVT {
 

@@ -1,0 +1,185 @@
+#include "recording_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "pc/display.h"
+#include "pc/process_chain.h"
+#include "pc/shared.h"
+#include "record_progress.h"
+
+namespace player {
+
+namespace {
+
+// File frames of music that belong with `frames` display frames (as the recorder pads them).
+std::int64_t audio_frames_for(std::int64_t frames, int rate) {
+  return frames * recording::kDisplayFrameRate.den * rate / recording::kDisplayFrameRate.num;
+}
+
+}  // namespace
+
+RecordingSession::RecordingSession(std::unique_ptr<recording::Recorder> recorder, Setup setup)
+    : recorder_(std::move(recorder)),
+      setup_(std::move(setup)),
+      channels_(setup_.settings.channels) {
+  if (setup_.seconds > 0) {
+    length_frames_ = std::max<std::int64_t>(
+        1, std::llround(setup_.seconds * static_cast<double>(recording::kDisplayFrameRate.num) /
+                        static_cast<double>(recording::kDisplayFrameRate.den)));
+  }
+}
+
+std::unique_ptr<RecordingSession> RecordingSession::open(const RecordOptions& options, int rate,
+                                                         int channels, std::string& why) {
+  const auto settings = record_settings(options, rate, channels, why);
+  if (!settings) return nullptr;
+  auto recorder = recording::Recorder::open(options.file, *settings, why);
+  if (!recorder) return nullptr;
+  return std::make_unique<RecordingSession>(std::move(recorder),
+                                            Setup{options.file, *settings, options.seconds});
+}
+
+void RecordingSession::show_progress(ShowProgress::Style style, const TDVTInfo* record,
+                                     int start_order, pid_t root) {
+  style_ = style;
+  record_ = record;
+  start_order_ = start_order;
+  root_ = root;
+  // Plain lines only after a while; the in-place one at once.
+  if (style == ShowProgress::Style::kLines) next_report_ = began_ + std::chrono::seconds(5);
+}
+
+void RecordingSession::stream_begins(std::int64_t machine_ns) {
+  std::lock_guard lock(mutex_);
+  stream_start_ns_ = machine_ns;
+  stream_begun_ = true;
+}
+
+void RecordingSession::mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) {
+  if (channels_ == 0) return;
+  std::lock_guard lock(mutex_);
+  chunks_.push_back({first_frame, samples});
+}
+
+bool RecordingSession::place_audio(std::int64_t limit) {
+  if (channels_ == 0) return true;
+  std::deque<Chunk> chunks;
+  {
+    std::lock_guard lock(mutex_);
+    if (!stream_begun_) return true;
+    if (!offset_known_) {
+      // The stream frame heard at the first frame, counted as the stream counts its clock.
+      stream_offset_ =
+          stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
+      offset_known_ = true;
+    }
+    chunks.swap(chunks_);
+  }
+  std::vector<std::int16_t> silence;
+  auto it = chunks.begin();
+  for (; it != chunks.end() && audio_written_ < limit; ++it) {
+    const std::int64_t start = it->first - stream_offset_;  // in file frames
+    const auto frames = static_cast<std::int64_t>(it->samples.size()) / channels_;
+    if (start > audio_written_) {
+      const std::int64_t gap = std::min(start, limit) - audio_written_;
+      silence.assign(static_cast<std::size_t>(gap * channels_), 0);
+      if (!recorder_->add_audio(silence.data(), static_cast<std::size_t>(gap))) return false;
+      audio_written_ += gap;
+      if (audio_written_ >= limit) break;
+    }
+    // Music before the first frame, or already given, is passed over.
+    const std::int64_t from = audio_written_ - start;
+    const std::int64_t to = std::min(frames, limit - start);
+    if (from < to) {
+      if (!recorder_->add_audio(it->samples.data() + from * channels_,
+                                static_cast<std::size_t>(to - from))) {
+        return false;
+      }
+      audio_written_ += to - from;
+    }
+    if (to < frames) break;  // the rest belongs after the next frame
+  }
+  const auto keep = it;
+  if (keep != chunks.end()) {
+    std::lock_guard lock(mutex_);
+    chunks_.insert(chunks_.begin(), std::make_move_iterator(keep),
+                   std::make_move_iterator(chunks.end()));
+  }
+  return true;
+}
+
+bool RecordingSession::on_frame(std::int64_t frame_ns, const media::ScreenImage& image) {
+  if (length_reached()) return false;
+  const std::int64_t index = pc::beam_at(frame_ns).frame;
+  if (index <= last_frame_index_) return true;
+  if (last_frame_index_ < 0) {
+    first_frame_ns_ = index * pc::kFrameNs;
+    last_frame_index_ = index - 1;
+  }
+  // A text mode shows no picture of ours: black, as the window shows it.
+  static constexpr media::ScreenImage kBlack{};
+  const media::ScreenImage& shown = image.graphics ? image : kBlack;
+  // Every retrace gets a frame; on the real clock a busy host may have let some pass unseen,
+  // and those show what it sees now.
+  for (std::int64_t i = last_frame_index_; i < index && !length_reached(); ++i) {
+    ++frames_;
+    if (!place_audio(audio_frames_for(frames_, setup_.settings.sample_rate)) ||
+        !recorder_->add_frame(shown.pixels.data(), shown.dac.data())) {
+      return false;
+    }
+  }
+  last_frame_index_ = index;
+  report_progress(false);
+  return !length_reached();
+}
+
+void RecordingSession::report_progress(bool force) {
+  using namespace std::chrono_literals;
+  if (style_ == ShowProgress::Style::kNone) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now < next_report_) return;
+  next_report_ = now + (style_ == ShowProgress::Style::kLines ? 5s : 250ms);
+  RecordingProgress p;
+  if (root_ > 0) p.program = pc::running_program_name(root_);
+  if (record_ != nullptr) {
+    p.seq = pc::shared_load8(&record_->seq);
+    p.pos = pc::shared_load8(&record_->pos);
+  }
+  p.start_order = start_order_;
+  p.frames = frames_;
+  p.length_frames = length_frames_;
+  p.elapsed_s = std::chrono::duration<double>(now - began_).count();
+  const std::string line = format_recording_progress(p);
+  if (style_ == ShowProgress::Style::kInPlace) {
+    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+  } else {
+    std::fprintf(stderr, "bramblix: recording %s\n", line.c_str());
+  }
+  std::fflush(stderr);
+}
+
+bool RecordingSession::finish(bool cut_short, bool quiet) {
+  if (style_ == ShowProgress::Style::kInPlace) std::fputs("\r\x1b[K", stderr);
+  const bool placed =
+      frames_ == 0 || place_audio(audio_frames_for(frames_, setup_.settings.sample_rate));
+  if (!placed || !recorder_->finish()) {
+    std::fprintf(stderr, "bramblix: %s\n", recorder_->error().c_str());
+    return false;
+  }
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(setup_.path, error);
+  const std::string facts =
+      recording_facts(recorder_->seconds(), recorder_->frames_written(), error ? 0 : bytes);
+  if (cut_short) {
+    std::fprintf(stderr, "bramblix: the recording was cut short; %s holds what was recorded: %s\n",
+                 setup_.path.c_str(), facts.c_str());
+  } else if (!quiet) {
+    std::fprintf(stderr, "bramblix: recorded %s: %s\n", setup_.path.c_str(), facts.c_str());
+  }
+  return true;
+}
+
+}  // namespace player

@@ -1,0 +1,66 @@
+// The check of the show directory: the four pictures and the song, each looked at the way the
+// show will read it. For a file that will not show as its author expects it gives one line
+// naming the file, what is wrong and how to fix it. The show itself is not changed by it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "player/vto_options.h"
+
+namespace player {
+
+// Who reads a picture, for what a fault will do there.
+enum class PictureReader {
+  kSequencer,  // presents.bmp, munch.bmp, end.bmp: held on screen until a song position
+  kFade,       // caldur.bmp: shown one half at a time, the other half in colour 0
+};
+
+// The pictures the show reads, in the order it reads them.
+struct ShowPicture {
+  const char* name;
+  PictureReader reader;
+};
+inline constexpr ShowPicture kShowPictures[] = {{"presents.bmp", PictureReader::kSequencer},
+                                                {"munch.bmp", PictureReader::kSequencer},
+                                                {"caldur.bmp", PictureReader::kFade},
+                                                {"end.bmp", PictureReader::kSequencer}};
+
+// The song positions the show waits for: the three pictures and the end of the torus.
+inline constexpr int kShowPositions[] = {4, 11, 13, 25};
+
+// What is wrong with the picture file `name` holding `bytes`, or nothing when the show will
+// show it as drawn.
+std::optional<std::string> picture_problem(const std::string& name,
+                                           std::span<const std::uint8_t> bytes,
+                                           PictureReader reader);
+// The same for a picture that is not in the directory or cannot be read (`reason`).
+std::string missing_picture(const std::string& name, PictureReader reader,
+                            const std::string& reason = "");
+
+// What is wrong with the song `name` holding `bytes`: not playable, too few positions for the
+// show, or sync markers in a format they are not read from.
+struct SongFinding {
+  bool playable = false;
+  std::optional<std::string> problem;
+};
+SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Every line for the current directory, the song being the one `options` names. `can_start`
+// (when given) says whether the song is there and playable, without which there is no show.
+std::vector<std::string> check_show_directory(const VtoOptions& options, bool* can_start = nullptr);
+
+// `bramblix --check`: writes the lines for the current directory to `out`, each after
+// "bramblix: ", or one line saying all is ready. True when there were none.
+bool report_show_check(const VtoOptions& options, std::FILE* out);
+
+// The same lines on standard error before the show, when `program` is the show's sequencer
+// (the one program that reads the pictures) and the player can start it. When it cannot, the
+// player's own one line says why and these would only add to it.
+void report_before_show(const VtoOptions& options, const std::string& program);
+
+}  // namespace player

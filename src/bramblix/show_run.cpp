@@ -1,0 +1,57 @@
+#include "show_run.h"
+
+#include <unistd.h>
+
+#include "error_line.h"
+#include "host/host.h"
+#include "pc/regs.h"
+#include "show_ending.h"
+#include "show_progress.h"
+#include "song_front.h"
+
+namespace player {
+
+int run_show(const std::string& program, TDVTInfo* record, PlayerCore& core, StreamDriver& driver,
+             RecordingSession* recording, const WatchOptions& watch) {
+  const auto child = host::spawn_program(program);
+  if (!child) {
+    driver.stop();
+    error_line("cannot start the program " + program);
+    return 1;
+  }
+  ShowProgress progress(record, ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0),
+                        watch.from);
+  ShowEnding ending(driver, kEndFadeSeconds);
+  MuteState mute;
+  host::Hooks hooks;
+  hooks.song = song_face(*record, core, mute);
+  if (recording != nullptr) {
+    recording->show_progress(progress.style_for(watch.quiet, isatty(STDERR_FILENO) != 0), record,
+                             watch.from, *child);
+    hooks.on_frame = [recording](std::int64_t frame_ns, const media::ScreenImage& image) {
+      return recording->on_frame(frame_ns, image);
+    };
+  } else {
+    if (pc::options().headless) progress.start(*child);
+    hooks.begin_ending = [&ending](bool window_shown) { ending.begin(window_shown); };
+    hooks.ending_done = [&ending] { return ending.over(); };
+  }
+  const int status = host::run_until_exit(*child, hooks);
+  progress.stop();
+  if (recording != nullptr) {
+    driver.stop();
+    pc::remove_far_routine();
+    pc::remove_multiplex_answer();
+    const bool whole = recording->length_reached() || status < 128;
+    if (!recording->finish(!whole, watch.quiet)) return 1;
+    return recording->length_reached() ? 0 : status;
+  }
+  const bool ended_by_itself = ending.begun();  // not ended in the window nor by a signal
+  driver.stop();
+  if (ended_by_itself && !watch.quiet && isatty(STDERR_FILENO)) error_line("the show is over");
+  pc::remove_far_routine();
+  pc::remove_multiplex_answer();
+  return status;
+}
+
+}  // namespace player

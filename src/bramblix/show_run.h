@@ -1,0 +1,20 @@
+// Running the show: the program as the machine's child, the progress line or the recording, and
+// the ending (the music fading, or the recording finished).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/shared.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
+#include "recording_session.h"
+#include "watch_options.h"
+
+namespace player {
+
+// Runs `program` until the show ends and takes the player down; the exit status of bramblix.
+int run_show(const std::string& program, TDVTInfo* record, PlayerCore& core, StreamDriver& driver,
+             RecordingSession* recording, const WatchOptions& watch);
+
+}  // namespace player

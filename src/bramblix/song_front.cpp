@@ -1,0 +1,87 @@
+#include "song_front.h"
+
+#include <algorithm>
+
+#include "pc/shared.h"
+#include "player/player_core.h"
+
+namespace player {
+
+namespace {
+
+constexpr int kStep = 10;
+constexpr int kFull = 100;
+
+std::string volume_note(int level) {
+  return "volume " + std::to_string(level) + " %";
+}
+
+// The next order forward or back from where the song is, or from a jump asked for and not yet
+// taken, so quick presses add up.
+void jump_by(TDVTInfo& record, int step) {
+  const bool pending = pc::shared_load8(&record.jumpNewPos) != 0;
+  const int from = pc::shared_load8(pending ? &record.jumpPosSeq : &record.seq);
+  request_jump(record, static_cast<std::uint8_t>(std::clamp(from + step, 0, 255)), 0);
+}
+
+void set_volume(TDVTInfo& record, int level) {
+  pc::shared_store8(&record.soundVolume, static_cast<std::uint8_t>(level));
+}
+
+}  // namespace
+
+std::optional<std::string> apply_song_action(host::SongAction action, TDVTInfo& record,
+                                             MuteState& mute) {
+  using host::SongAction;
+  switch (action) {
+    case SongAction::kVolumeUp:
+    case SongAction::kVolumeDown: {
+      // A step while muted starts from the level before the mute.
+      int level =
+          mute.level_before.value_or(std::min<int>(pc::shared_load8(&record.soundVolume), kFull));
+      mute.level_before.reset();
+      level = action == SongAction::kVolumeUp ? (level / kStep + 1) * kStep
+                                              : ((level + kStep - 1) / kStep - 1) * kStep;
+      level = std::clamp(level, 0, kFull);
+      set_volume(record, level);
+      return volume_note(level);
+    }
+    case SongAction::kToggleMute:
+      if (mute.level_before) {
+        const int level = *mute.level_before;
+        mute.level_before.reset();
+        set_volume(record, level);
+        return volume_note(level);
+      }
+      mute.level_before = std::min<int>(pc::shared_load8(&record.soundVolume), kFull);
+      set_volume(record, 0);
+      return std::string("muted");
+    case SongAction::kNextOrder:
+      jump_by(record, 1);
+      return std::nullopt;
+    case SongAction::kPreviousOrder:
+      jump_by(record, -1);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+overlay::SongState song_state(const TDVTInfo& record, int speed, int tempo) {
+  overlay::SongState s;
+  s.seq = pc::shared_load8(&record.seq);
+  s.pos = pc::shared_load8(&record.pos);
+  s.tick_counter = pc::shared_load32(&record.tickCounter);
+  s.speed = speed;
+  s.tempo = tempo;
+  for (int i = 0; i < 256; ++i) s.semaphores[i] = pc::shared_load8(&record.semaphores[i]);
+  return s;
+}
+
+host::SongFace song_face(TDVTInfo& record, const PlayerCore& core, MuteState& mute) {
+  return {.state = [&record,
+                    &core] { return song_state(record, core.heard_speed(), core.heard_tempo()); },
+          .act = [&record, &mute](
+                     host::SongAction action) { return apply_song_action(action, record, mute); }};
+}
+
+}  // namespace player

@@ -1,0 +1,94 @@
+#include "capture_server.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "png/png_image.h"
+
+namespace host {
+
+namespace {
+
+struct Event {
+  char file_name[sizeof pc::detail::CaptureSlot::file_name];
+  std::array<std::uint8_t, 64000> pixels;
+  std::array<std::uint8_t, 768> dac;
+};
+
+class CaptureServer {
+ public:
+  explicit CaptureServer(std::string directory) : directory_(std::move(directory)) {
+    pc::detail::CaptureSlot& slot = pc::detail::shared().capture;
+    served_ = slot.taken.load();
+    slot.request.store(served_);
+    slot.served.store(1);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~CaptureServer() {
+    pc::detail::CaptureSlot& slot = pc::detail::shared().capture;
+    slot.served.store(0);
+    stop_.store(true);
+    pc::detail::futex_wake_all(slot.request);
+    pc::detail::futex_wake_all(slot.taken);
+    thread_.join();
+  }
+
+ private:
+  void run() {
+    pc::detail::CaptureSlot& slot = pc::detail::shared().capture;
+    auto event = std::make_unique<Event>();
+    for (;;) {
+      const std::uint32_t request = slot.request.load();
+      if (request == served_) {
+        if (stop_.load()) return;
+        pc::detail::futex_wait(slot.request, request, 50'000'000);
+        continue;
+      }
+      std::memcpy(event->file_name, slot.file_name, sizeof event->file_name);
+      event->file_name[sizeof event->file_name - 1] = '\0';
+      std::memcpy(event->pixels.data(), slot.pixels, sizeof slot.pixels);
+      std::memcpy(event->dac.data(), slot.dac, sizeof slot.dac);
+      served_ = request;
+      slot.taken.store(request);
+      pc::detail::futex_wake_all(slot.taken);
+      write(*event);
+    }
+  }
+
+  void write(const Event& event) {
+    std::string why;
+    if (png::write_indexed_png(directory_ + "/" + event.file_name, event.pixels.data(), event.dac,
+                               why) ||
+        reported_) {
+      return;
+    }
+    std::fprintf(stderr, "bramblix: capture stopped: %s\n", why.c_str());
+    reported_ = true;
+  }
+
+  std::string directory_;
+  std::uint32_t served_ = 0;
+  bool reported_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+std::unique_ptr<CaptureServer> g_server;
+
+}  // namespace
+
+void start_capture_server(const std::string& directory) {
+  g_server = std::make_unique<CaptureServer>(directory);
+}
+
+void stop_capture_server() {
+  g_server.reset();
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+// The host mode of `bramblix` for a program started on its own: no song and no resident player,
+// only the machine, its window and its capture, with the program as the only child.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+
+#include "dos/child_process.h"
+#include "host/host.h"
+#include "machine/boot.h"
+
+namespace host {
+
+std::optional<int> program_if_asked(int argc, char** argv) {
+  const char* asked = std::getenv(pc::detail::kHostForVariable);
+  if (asked == nullptr || *asked == '\0') return std::nullopt;
+  const std::string program = asked;
+  unsetenv(pc::detail::kHostForVariable);
+  const std::string name = std::filesystem::path(program).filename().string();
+
+  // The program has read this command line already: it parses.
+  pc::Options options;
+  CLI::App app{name};
+  pc::add_machine_options(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  create_machine(options, name);
+  const auto child = pc::dos::spawn_file(program, name);
+  if (!child) {
+    std::fprintf(stderr, "bramblix: cannot start %s\n", program.c_str());
+    return 127;
+  }
+  return run_until_exit(*child);
+}
+
+}  // namespace host

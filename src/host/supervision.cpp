@@ -1,0 +1,265 @@
+// The host: the process that created the machine presents it and supervises its programs.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "capture_server.h"
+#include "going_on_bell.h"
+#include "host/host.h"
+#include "machine/boot.h"
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "machine/stillness.h"
+#include "pc/display.h"
+#include "pc/owner.h"
+#include "pc/shared.h"
+#include "pc/time.h"
+#include "process/exit_handlers.h"
+#include "process/process_table.h"
+#include "process/terminal.h"
+#include "screen_snapshot.h"
+#include "watched_window.h"
+#include "window/presenter.h"
+#include "window/wait_readable.h"
+
+namespace host {
+
+using namespace pc::detail;
+using pc::switch_off;
+using pc::switched_off;
+
+namespace {
+
+// How often (wall time) the host looks at a machine it does not present.
+constexpr std::int64_t kQuietHostNs = 50'000'000;
+// How often (wall time) a host with no window looks at a still machine: for an orphan that ended
+// (its own child's end wakes it at once).
+constexpr std::int64_t kStillHostNs = 1'000'000'000;
+// How often (wall time) the host looks at the window while the machine is paused.
+constexpr std::int64_t kPausedLookNs = 10'000'000;
+
+volatile sig_atomic_t g_stop_signal = 0;
+void on_host_signal(int sig) {
+  g_stop_signal = sig;
+  switch_off();
+}
+
+bool alive(pid_t pid) {
+  return kill(pid, 0) == 0;
+}
+
+// Reaps every child that has ended (the host adopts the machine's orphans). Returns the status
+// of `child` once it has ended.
+// Returns true once no child is left at all: as the machine's subreaper the host adopts every
+// orphaned program, so then the whole tree is gone.
+bool reap(pid_t child, std::optional<int>& child_status) {
+  int status = 0;
+  pid_t pid;
+  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+    forget_process(pid);
+    if (pid != child) continue;
+    child_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return pid < 0 && errno == ECHILD;
+}
+
+// Ends every other process of the machine: SIGTERM, then SIGKILL for any still there after
+// most of a second; returns once all of them have been reaped (or another half second has
+// passed, for a descendant that is no program of the machine and ignores the signals).
+void end_all_programs(pid_t child, std::optional<int>& child_status) {
+  const pid_t me = getpid();
+  auto others = [&] {
+    std::vector<pid_t> list;
+    for (auto& slot : shared().pids) {
+      const pid_t p = slot.load();
+      if (p > 0 && p != me) {
+        if (alive(p)) {
+          list.push_back(p);
+        } else {
+          slot.store(0);
+        }
+      }
+    }
+    return list;
+  };
+  auto wait_until = [&](std::int64_t deadline) {
+    while (!reap(child, child_status)) {
+      if (wall_ns() >= deadline) return false;
+      sleep_wall_ns(5'000'000);
+    }
+    return true;
+  };
+  if (!child_status) kill(child, SIGTERM);  // also when it has not joined the machine yet
+  for (pid_t p : others()) kill(p, SIGTERM);
+  if (wait_until(wall_ns() + 700'000'000)) return;
+  if (!child_status) kill(child, SIGKILL);
+  for (pid_t p : others()) kill(p, SIGKILL);
+  wait_until(wall_ns() + 500'000'000);
+}
+
+// The window, or no window (said once, so a show started without a display is not taken for a
+// hang).
+std::unique_ptr<Presenter> open_window() {
+  std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+  std::unique_ptr<Presenter> window;
+  const pc::Options& o = pc::options();
+  if (display_available()) {
+    window = Presenter::open("bramblix", {o.full_screen, o.window_width, o.window_height}, why);
+  }
+  if (window) return window;
+  std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());
+  return Presenter::none();
+}
+
+// While every program waits and the window shows the screen as it is, nothing the host does
+// would change: it sleeps until a program goes on (the bell), the window has input or a child
+// ends, waking only for the title (and to reap) meanwhile, instead of looking at every frame.
+// Without a window it sleeps the same way, on the bell and on its child.
+struct StillSleep {
+  GoingOnBell bell;
+  int child_fd = -1;  // pidfd of the host's child: readable once it ended
+  explicit StillSleep(pid_t child)
+      : child_fd(static_cast<int>(syscall(SYS_pidfd_open, child, 0))) {}
+  ~StillSleep() {
+    if (child_fd >= 0) close(child_fd);
+  }
+  StillSleep(const StillSleep&) = delete;
+  StillSleep& operator=(const StillSleep&) = delete;
+};
+
+void sleep_while_still(Presenter& presenter, StillSleep& still, WatchedWindow& watched,
+                       std::uint32_t still_since, pid_t child, std::optional<int>& child_status) {
+  while (fall_asleep(still_since)) {
+    bool woken = true;
+    if (presenter.shows()) {
+      woken = presenter.sleep_until_input(still.bell.fd(), watched.next_title_ns() - wall_ns());
+    } else {
+      woken = wait_readable(still.child_fd, still.bell.fd(), kStillHostNs) != Readable::kNeither;
+    }
+    wake_up();
+    still.bell.drain();
+    if (woken || switched_off()) return;
+    reap(child, child_status);  // a child that ended moves the goings-on
+    if (presenter.shows()) watched.update_title(presenter, wall_ns());
+  }
+}
+
+}  // namespace
+
+int run_until_exit(pid_t child, const Hooks& hooks) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
+
+  // No window until a program sets mode 13h (and none at all when headless).
+  std::unique_ptr<Presenter> presenter = Presenter::none();
+  bool presenter_tried = pc::options().headless;
+  auto image = std::make_unique<media::ScreenImage>();
+  std::optional<int> child_status;
+  std::int64_t last_present_wall = 0;
+  WatchedWindow watched(child, hooks.song);
+  bool quit_in_window = false;
+  bool ending = false;
+  // Made where the host may sleep: on the real clock (the virtual one has the host's seat wait).
+  std::unique_ptr<StillSleep> still;
+  if (!virtual_time()) still = std::make_unique<StillSleep>(child);
+  bool may_sleep = false;         // the last look was still, and nothing else is due
+  std::uint32_t still_since = 0;  // the goings-on count at that look
+
+  while (!switched_off()) {
+    if (child_status && !ending) {
+      // The child ended by itself (not by a signal): the last screen stays while the ending
+      // (the music's fade) goes on.
+      if (!hooks.begin_ending || *child_status >= 128) break;
+      hooks.begin_ending(presenter->shows());
+      ending = true;
+    }
+    if (ending && (!hooks.ending_done || hooks.ending_done())) break;
+    if (may_sleep) {
+      sleep_while_still(*presenter, *still, watched, still_since, child, child_status);
+      may_sleep = false;
+    }
+    // The host follows the clock at each frame start without moving it: on the virtual clock a
+    // machine whose programs all wait for an event nobody can cause stands still. It looks for
+    // ended children now and then meanwhile.
+    // With nothing to present and no one to tell, a frame now and then is enough to reap.
+    const bool every_frame = presenter->shows() || !presenter_tried || hooks.on_frame;
+    const std::int64_t frame = pc::next_frame_start(
+        every_frame ? pc::machine_ns()
+                    : pc::machine_ns() + scale_ns(kQuietHostNs, pc::machine_speed()));
+    WaitEnd end = WaitEnd::TimedOut;
+    if (pc::machine_paused()) {
+      // The paused clock reaches no frame: the window still takes its keys (to resume).
+      sleep_wall_ns(kPausedLookNs);
+    } else {
+      end = machine().clock->wait({.until = frame, .drives = false});
+      if (end == WaitEnd::Off) break;
+    }
+    reap(child, child_status);
+    if (end != WaitEnd::Reached && !pc::machine_paused()) continue;
+    if (!presenter_tried && shared().graphics_requested.load()) {
+      presenter_tried = true;
+      presenter = open_window();
+    }
+    // Present at most about 120 times a second of wall time, whatever the machine's speed.
+    const std::int64_t now = wall_ns();
+    bool still_look = false;
+    std::uint32_t goings_on_before = 0;
+    if (presenter->shows() && now - last_present_wall >= 8'000'000) {
+      last_present_wall = now;
+      // Counted and checked before the screen is read: a program that wrote it and then waited
+      // has its writes in the snapshot.
+      goings_on_before = goings_on();
+      const bool programs_wait = programs_still();
+      snapshot(*image);
+      watched.before_show(*presenter, *image, now);
+      still_look = !presenter->show(*image) && programs_wait;
+    } else if (presenter_tried && !presenter->shows()) {
+      goings_on_before = goings_on();
+      still_look = programs_still();
+    }
+    const PresenterInput input = presenter->poll();
+    const bool input_came = input.quit || input.keys_pressed > 0 || !input.host_actions.empty();
+    if (still_look && !input_came && still != nullptr && still->bell.fd() >= 0 && !ending &&
+        !hooks.on_frame && !pc::machine_paused() &&
+        (!presenter->shows() || presenter->can_sleep())) {
+      may_sleep = true;
+      still_since = goings_on_before;
+    }
+    if (input.quit) {
+      quit_in_window = true;
+      switch_off();
+    }
+    if (input.keys_pressed > 0) {
+      shared().keys_waiting.fetch_add(input.keys_pressed);
+      pc::announce_change();
+    }
+    watched.handle(*presenter, input);
+    if (hooks.on_frame && end == WaitEnd::Reached) {
+      snapshot(*image);
+      if (!hooks.on_frame(frame, *image)) switch_off();
+    }
+  }
+
+  if (pc::machine_paused()) pc::resume_machine();  // every program's waits end at the switch-off
+  const bool off = switched_off();
+  switch_off();  // a program starting just now leaves at once instead of outliving the host
+  end_all_programs(child, child_status);
+  stop_capture_server();
+  restore_terminal_at_start();
+  presenter.reset();
+  if (g_stop_signal) return 128 + g_stop_signal;
+  if (quit_in_window) return 0;  // the user ended the show
+  if (off) return 130;
+  return child_status.value_or(127);
+}
+
+}  // namespace host

@@ -1,0 +1,88 @@
+// Recording the virtual display and the music to a video file, by the file's extension:
+//   .mkv   lossless: FFV1 in RGB at 320 x 200 shown at 4:3, FLAC audio
+//   .mp4   for sharing: H.264 (yuv420p) scaled up by nearest neighbour, AAC audio
+//   .webm  VP9 scaled up the same way, Opus audio
+// The file is written as FILE.part and renamed to FILE only once it is complete. Every message
+// is one line naming the file, for the caller to put its program's name before.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace recording {
+
+// An exact number of frames a second, num / den.
+struct FrameRate {
+  std::int64_t num = 0;
+  std::int64_t den = 1;
+  double hz() const { return static_cast<double>(num) / static_cast<double>(den); }
+  friend bool operator==(const FrameRate&, const FrameRate&) = default;
+};
+
+// The virtual display's rate: a 25.175 MHz dot clock over 800 x 449 dots, about 70.086 Hz.
+inline constexpr FrameRate kDisplayFrameRate{25'175'000 / 200, (800 * 449) / 200};
+
+struct RecordSettings {
+  // Frames a second in the file. The display's own rate keeps every frame; any other rate shows,
+  // at each of its frames, the display frame of that moment (whole frames, never blended).
+  FrameRate frame_rate = kDisplayFrameRate;
+  // Size of the picture in the scaled formats (.mp4, .webm); .mkv is always 320 x 200. A size
+  // other than 4:3 is stored with pixels of the shape that still show the picture at 4:3.
+  int width = 1600;
+  int height = 1200;
+  // The music as it is given to add_audio; channels 0 records no sound at all.
+  int sample_rate = 22050;
+  int channels = 2;
+};
+
+// "60", "30000/1001" or "display" (the display's own rate). Returns nothing when not a rate.
+std::optional<FrameRate> parse_frame_rate(std::string_view text);
+// "WxH", both even and within 320..7680 x 200..4320. Returns false when not such a size.
+bool parse_frame_size(std::string_view text, int& width, int& height);
+// The one line a user sees for an extension that cannot be recorded.
+std::string supported_extensions_message(const std::string& path);
+
+class Recorder {
+ public:
+  // Checks the settings, the extension and that FILE.part can be created next to FILE, then
+  // starts the file. Returns null, with one line naming the file in `why`, on any failure;
+  // nothing is left on disk then.
+  static std::unique_ptr<Recorder> open(const std::string& path, const RecordSettings& settings,
+                                        std::string& why);
+
+  // One call per retrace of the display: 320 x 200 colour indices, row 0 first, and the DAC as
+  // written (256 triples of 6-bit values). A frame equal to the previous one costs next to
+  // nothing. Returns false once the recording has failed (see error()).
+  bool add_frame(const std::uint8_t* pixels, const std::uint8_t* dac);
+  // Interleaved samples (channels of them per frame), the first one at time 0.
+  bool add_audio(const std::int16_t* interleaved, std::size_t frames);
+  // Ends the recording early or on time: flushes the encoders, pads the sound with silence to
+  // the picture's length, closes the file and renames FILE.part to FILE. Returns false, having
+  // removed FILE.part, when that fails or when not one frame was recorded.
+  bool finish();
+  // Gives the recording up and removes FILE.part; FILE is left as it was. The destructor does
+  // the same for a recording that was not finished.
+  void abort();
+  ~Recorder();
+
+  // Why the recording failed: one line naming the file.
+  const std::string& error() const;
+  // Display frames given, frames in the file, and the file's length in seconds.
+  std::int64_t frames_given() const;
+  std::int64_t frames_written() const;
+  double seconds() const;
+
+  class Impl;
+  explicit Recorder(std::unique_ptr<Impl> impl);
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace recording

@@ -1,0 +1,230 @@
+#include "video_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include "pc/display.h"
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
+namespace recording {
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+
+// The display shows 320 x 200 at 4:3: a pixel is 5/6 as wide as it is high. A scaled picture
+// keeps 4:3 too, whatever size it has.
+AVRational display_aspect_sample_ratio(int width, int height) {
+  AVRational ratio{4 * height, 3 * width};
+  av_reduce(&ratio.num, &ratio.den, ratio.num, ratio.den, 1 << 30);
+  return ratio;
+}
+
+void set_options(AVCodecContext* codec, const OutputFormat& format) {
+  void* options = codec->priv_data;
+  if (std::strcmp(format.video_codec, "ffv1") == 0) {
+    // Version 3, in slices that a player decodes in parallel. Every frame stands alone, so
+    // frames are coded side by side and a frame can be repeated as it was coded.
+    codec->level = 3;
+    codec->gop_size = 1;
+    codec->slices = 16;
+    av_opt_set_int(options, "slicecrc", 1, 0);
+    // The range coder with its own state table: half the size of Golomb-Rice for about as
+    // much time.
+    av_opt_set(options, "coder", "range_tab", 0);
+  } else if (std::strcmp(format.video_codec, "libx264") == 0) {
+    // The quality is the constant-rate factor's; a faster preset searches less and writes a
+    // larger file (about 5 Mbit/s here), about 1.6 times as fast as "veryfast" for the same
+    // difference from the picture given.
+    av_opt_set(options, "preset", "superfast", 0);
+    av_opt_set(options, "crf", "17", 0);
+    av_opt_set(options, "profile", "high", 0);
+    // x264's output depends on how many frames it codes at once: a fixed number keeps a
+    // recording the same on any machine, however many cores it has or lends.
+    codec->thread_count = 16;
+  } else if (std::strcmp(format.video_codec, "libvpx-vp9") == 0) {
+    codec->bit_rate = 0;  // constant quality
+    av_opt_set(options, "crf", "24", 0);
+    av_opt_set(options, "deadline", "realtime", 0);
+    av_opt_set_int(options, "cpu-used", 8, 0);
+    av_opt_set_int(options, "row-mt", 1, 0);
+    av_opt_set_int(options, "tile-columns", 2, 0);
+  }
+}
+
+// An encoder for the file's picture, opened.
+CodecContextPtr open_encoder(const AVCodec* codec, const OutputFormat& format,
+                             const RecordSettings& settings, int flags, int threads,
+                             std::string& why) {
+  CodecContextPtr context(avcodec_alloc_context3(codec));
+  if (context == nullptr) {
+    why = "out of memory";
+    return nullptr;
+  }
+  AVCodecContext* c = context.get();
+  c->width = format.scaled ? settings.width : kWidth;
+  c->height = format.scaled ? settings.height : kHeight;
+  c->pix_fmt = format.scaled ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+  c->sample_aspect_ratio = display_aspect_sample_ratio(c->width, c->height);
+  c->framerate = AVRational{static_cast<int>(settings.frame_rate.num),
+                            static_cast<int>(settings.frame_rate.den)};
+  c->time_base = av_inv_q(c->framerate);
+  c->thread_count = threads;  // 0: as many as the machine has cores
+  c->flags |= flags;
+  if (format.scaled) {
+    // Tagged as HD video is, so that players turn it back into the same colours.
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->color_range = AVCOL_RANGE_MPEG;
+  }
+  set_options(c, format);
+  const int error = avcodec_open2(c, codec, nullptr);
+  if (error < 0) {
+    why =
+        std::string("cannot start the ") + format.video_codec + " encoder: " + av_error_text(error);
+    return nullptr;
+  }
+  return context;
+}
+
+bool same_headers(const AVCodecContext* a, const AVCodecContext* b) {
+  return a->extradata_size == b->extradata_size &&
+         (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata,
+                                                static_cast<std::size_t>(a->extradata_size)) == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> VideoEncoder::create(Muxer& muxer, const OutputFormat& format,
+                                                   const RecordSettings& settings,
+                                                   std::string& why) {
+  std::unique_ptr<VideoEncoder> video(new VideoEncoder(muxer));
+  const AVCodec* codec = avcodec_find_encoder_by_name(format.video_codec);
+  if (codec == nullptr) {
+    why = std::string("no ") + format.video_codec + " encoder in this FFmpeg";
+    return nullptr;
+  }
+  // Frames that stand alone are coded one per core; the others by one encoder's threads.
+  const int encoders = format.scaled ? 1 : std::clamp(av_cpu_count(), 1, 16);
+  const int threads = format.scaled ? 0 : 1;
+  std::vector<CodecContextPtr> contexts;
+  for (int i = 0; i < encoders; ++i) {
+    contexts.push_back(open_encoder(codec, format, settings, muxer.codec_flags(), threads, why));
+    if (contexts.back() == nullptr) return nullptr;
+    if (!same_headers(contexts.front().get(), contexts.back().get())) {
+      why = std::string("the ") + format.video_codec + " encoders do not agree on their headers";
+      return nullptr;
+    }
+  }
+  const AVCodecContext* c = contexts.front().get();
+  video->width_ = c->width;
+  video->height_ = c->height;
+  video->pixel_format_ = c->pix_fmt;
+  video->stream_ = muxer.add_stream(c);
+  video->frame_ = video->new_frame();
+  if (video->stream_ == nullptr || video->frame_ == nullptr) {
+    why = "out of memory";
+    return nullptr;
+  }
+  if (format.scaled) {
+    // Nearest neighbour keeps every pixel a sharp block.
+    video->scaler_.reset(sws_getContext(kWidth, kHeight, AV_PIX_FMT_PAL8, c->width, c->height,
+                                        AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr));
+    if (video->scaler_ == nullptr) {
+      why = "cannot set up the scaler";
+      return nullptr;
+    }
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(video->scaler_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    video->codec_ = std::move(contexts.front());
+  } else {
+    video->pool_ = std::make_unique<IntraFramePool>(muxer, video->stream_, std::move(contexts));
+  }
+  return video;
+}
+
+FramePtr VideoEncoder::new_frame() const {
+  FramePtr frame(av_frame_alloc());
+  if (frame == nullptr) return nullptr;
+  frame->format = pixel_format_;
+  frame->width = width_;
+  frame->height = height_;
+  if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+  return frame;
+}
+
+void VideoEncoder::convert(const std::uint8_t* pixels, const std::uint8_t* dac, AVFrame* target) {
+  std::array<std::uint32_t, 256> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = 0xFF000000u | static_cast<std::uint32_t>(pc::dac_to_8bit(dac[3 * i]) << 16) |
+                 static_cast<std::uint32_t>(pc::dac_to_8bit(dac[3 * i + 1]) << 8) |
+                 pc::dac_to_8bit(dac[3 * i + 2]);
+  }
+  if (scaler_ != nullptr) {
+    const std::uint8_t* source[4] = {pixels, reinterpret_cast<const std::uint8_t*>(palette.data()),
+                                     nullptr, nullptr};
+    const int stride[4] = {kWidth, 0, 0, 0};
+    sws_scale(scaler_.get(), source, stride, 0, kHeight, target->data, target->linesize);
+    return;
+  }
+  // BGR0 in memory is one native 32-bit word 0x..RRGGBB per pixel on this little-endian host.
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = target->data[0] + static_cast<std::ptrdiff_t>(y) * target->linesize[0];
+    const std::uint8_t* indices = pixels + y * kWidth;
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t colour = palette[indices[x]];
+      std::memcpy(row + 4 * x, &colour, 4);
+    }
+  }
+}
+
+int VideoEncoder::add(const std::uint8_t* pixels, const std::uint8_t* dac, bool same,
+                      std::int64_t count) {
+  if (count <= 0) return 0;
+  if (pool_ != nullptr) {
+    // Each frame in a buffer of its own, as it waits for an encoder; a repeat is the packet
+    // of the frame before, as it was coded.
+    if (!same) {
+      FramePtr frame = new_frame();
+      if (frame == nullptr) return AVERROR(ENOMEM);
+      convert(pixels, dac, frame.get());
+      frame->pts = next_pts_++;
+      const int error = pool_->encode(std::move(frame));
+      if (error < 0) return error;
+      --count;
+    }
+    for (; count > 0; --count) {
+      const int error = pool_->repeat(next_pts_++);
+      if (error < 0) return error;
+    }
+    return 0;
+  }
+  if (!same) {
+    // The encoder may still hold the last picture: a new one goes into a buffer of its own.
+    const int error = av_frame_make_writable(frame_.get());
+    if (error < 0) return error;
+    convert(pixels, dac, frame_.get());
+  }
+  for (; count > 0; --count) {
+    frame_->pts = next_pts_++;
+    const int error = muxer_.encode(codec_.get(), stream_, frame_.get(), nullptr);
+    if (error < 0) return error;
+  }
+  return 0;
+}
+
+int VideoEncoder::flush() {
+  return pool_ != nullptr ? pool_->flush() : muxer_.encode(codec_.get(), stream_, nullptr, nullptr);
+}
+
+}  // namespace recording

@@ -1,0 +1,238 @@
+// bramblix --record: a tiny show (a test song and a probe that copies a plain colour at every
+// retrace) recorded and read back through FFmpeg.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "decoded_file.h"
+#include "png/png_image.h"
+#include "run_directory.h"
+#include "test_mod.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using recording_test::decode_file;
+using recording_test::DecodedFile;
+using Rgb = std::vector<std::uint8_t>;
+
+constexpr double kDisplayHz = 25'175'000.0 / (800 * 449);
+
+const std::string kVto =
+    "/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n/v:64\r\n\r\n"
+    "  SONG.MOD  /sh:PROBE.EXE\r\n";
+
+class RecordingRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = player_test::fresh_run_directory("bramblix-record-");
+    fs::copy_file(RECORD_PROBE, dir_ / "probe.exe");
+    // Order 0 silent, order 1 sounding from its first row: where the probe turns white.
+    player_test::TestMod mod(2, {0, 1});
+    for (int row = 0; row < player_test::TestMod::kRows; ++row) mod.cell(0, row, 0) = {};
+    mod.set_speed(1);
+    write("song.mod", mod.bytes());
+    write("BRAMBLIX.VTO", kVto);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  template <class Bytes>
+  void write(const std::string& name, const Bytes& bytes) {
+    player_test::write_file(dir_ / name, bytes);
+  }
+  std::string command(const std::string& args) const {
+    return "cd '" + dir_.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u " +
+           "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER + "' " + args + " 2>stderr.txt </dev/null";
+  }
+  void read_stderr() {
+    std::ifstream in(dir_ / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    stderr_ = text.str();
+  }
+  int run(const std::string& args) {
+    const int raw = std::system(command(args).c_str());
+    read_stderr();
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // The capture's images in their order, as RGB.
+  std::vector<Rgb> captures(const std::string& name) const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / name)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Rgb> images;
+    for (const fs::path& file : files) {
+      std::array<std::uint8_t, 64000> pixels{};
+      std::array<std::uint8_t, 768> palette{};
+      EXPECT_TRUE(png::read_indexed_png(file.string(), pixels, palette)) << file;
+      Rgb rgb(64000 * 3);
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        std::copy_n(palette.begin() + pixels[i] * 3, 3, rgb.begin() + static_cast<long>(i) * 3);
+      }
+      images.push_back(std::move(rgb));
+    }
+    return images;
+  }
+
+  fs::path dir_;
+  std::string stderr_;
+};
+
+bool all_black(const Rgb& frame) {
+  return std::all_of(frame.begin(), frame.end(), [](std::uint8_t v) { return v == 0; });
+}
+
+bool all_white(const Rgb& frame) {
+  return !frame.empty() && frame[0] > 200 && frame[1] > 200 && frame[2] > 200;
+}
+
+TEST_F(RecordingRun, EveryRetraceIsAFrameAsTheCaptureSawItWithTheMusicInStep) {
+  ASSERT_EQ(run("--record show.mkv --capture cap"), 0) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "show.mkv.part"));
+  const DecodedFile file = decode_file((dir_ / "show.mkv").string());
+  ASSERT_TRUE(file.ok);
+  ASSERT_FALSE(file.frames.empty());
+  EXPECT_NEAR(file.video_seconds, static_cast<double>(file.frames.size()) / kDisplayHz, 1e-3);
+  EXPECT_NEAR(file.audio_seconds, file.video_seconds, 1.0 / kDisplayHz);
+  EXPECT_EQ(file.audio_rate, 22050);
+  EXPECT_EQ(file.audio_channels, 2);
+
+  // Black until the probe's first copy; then each of its copies for exactly one retrace, in the
+  // capture's order; then white until the end.
+  std::size_t first = 0;
+  while (first < file.frames.size() && all_black(file.frames[first])) ++first;
+  const std::vector<Rgb> copies = captures("cap");
+  ASSERT_GT(copies.size(), 10u);
+  std::size_t white_copies = 0;
+  while (white_copies < copies.size() && all_white(copies[copies.size() - 1 - white_copies])) {
+    ++white_copies;
+  }
+  const std::size_t coloured = copies.size() - white_copies;
+  ASSERT_GE(file.frames.size(), first + coloured + 1);
+  for (std::size_t i = 0; i < coloured; ++i) {
+    ASSERT_EQ(file.frames[first + i], copies[i]) << "frame " << first + i;
+  }
+  const std::size_t white = first + coloured;
+  for (std::size_t i = white; i < file.frames.size(); ++i) {
+    ASSERT_TRUE(all_white(file.frames[i])) << "frame " << i;
+  }
+
+  // The probe turns white when order 1, the first sound, is heard: drawn in the frame after
+  // the one in which that sample is heard, at the latest, and shown at the next retrace.
+  const auto loud = std::find_if(file.samples.begin(), file.samples.end(),
+                                 [](std::int16_t v) { return std::abs(v) > 500; });
+  ASSERT_NE(loud, file.samples.end());
+  const double sound_s =
+      static_cast<double>((loud - file.samples.begin()) / file.audio_channels) / file.audio_rate;
+  const double white_s = static_cast<double>(white) / kDisplayHz;
+  EXPECT_GE(white_s, sound_s);
+  EXPECT_LE(white_s - sound_s, 2.0 / kDisplayHz + 1e-3);
+}
+
+TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
+  ASSERT_EQ(run("--record one.mkv"), 0) << stderr_;
+  ASSERT_EQ(run("--record two.mkv"), 0) << stderr_;
+  const DecodedFile one = decode_file((dir_ / "one.mkv").string());
+  const DecodedFile two = decode_file((dir_ / "two.mkv").string());
+  ASSERT_TRUE(one.ok && two.ok);
+  EXPECT_EQ(one.frames.size(), two.frames.size());
+  EXPECT_TRUE(one.frames == two.frames);
+  EXPECT_TRUE(one.samples == two.samples);
+}
+
+TEST_F(RecordingRun, ALengthGivesItsFramesAtTheRateAskedFor) {
+  struct Case {
+    std::string args;
+    std::string video_codec;
+    int width, height;
+    std::size_t frames;
+  };
+  const Case cases[] = {
+      {"--record one.mkv --record-seconds 2", "ffv1", 320, 200, 140},
+      {"--record two.mp4 --record-seconds 2 --record-fps 60 --record-size 640x480", "h264", 640,
+       480, 120},
+  };
+  setenv("PROBE_FOREVER", "1", 1);
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(c.args), 0) << c.args << ": " << stderr_;
+    const std::string name = c.args.substr(9, c.args.find(' ', 9) - 9);
+    const DecodedFile file = decode_file((dir_ / name).string());
+    ASSERT_TRUE(file.ok) << name;
+    EXPECT_EQ(file.video_codec, c.video_codec);
+    EXPECT_EQ(file.width, c.width);
+    EXPECT_EQ(file.height, c.height);
+    EXPECT_EQ(file.frames.size(), c.frames) << name;
+    EXPECT_NEAR(file.audio_seconds, file.video_seconds, 1.0 / kDisplayHz) << name;
+  }
+  unsetenv("PROBE_FOREVER");
+}
+
+TEST_F(RecordingRun, WhatCannotBeRecordedIsOneLineBeforeAnythingRuns) {
+  struct Case {
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"--record show.avi", ".mkv, .mp4 or .webm"},
+      {"--record nowhere/show.mkv", "nowhere/show.mkv"},
+      {"--record show.mkv --unpaced", "--unpaced"},
+      {"--record show.mkv --record-fps fast", "--record-fps"},
+      {"--record show.mkv spinring.exe", "--record-seconds"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(run(c.args), 0) << c.args;
+    EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.args << ": " << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << c.args << ": " << stderr_;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "probe.exe" || name == "song.mod" || name == "BRAMBLIX.VTO" ||
+                  name == "stderr.txt")
+          << c.args << " left " << name;
+    }
+  }
+}
+
+TEST_F(RecordingRun, AnInterruptedRecordingIsClosedIntoAPlayableFile) {
+  setenv("PROBE_FOREVER", "1", 1);
+  const std::string line = command("--record show.mkv");
+  const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  unsetenv("PROBE_FOREVER");
+  // Written as show.mkv.part while it runs; a second of the show recorded, then Ctrl-C.
+  bool partial = false;
+  for (int i = 0; i < 600 && !partial; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    partial = fs::exists(dir_ / "show.mkv.part") && fs::file_size(dir_ / "show.mkv.part") > 100000;
+  }
+  EXPECT_TRUE(partial);
+  EXPECT_FALSE(fs::exists(dir_ / "show.mkv"));
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  read_stderr();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << stderr_;
+  EXPECT_NE(stderr_.find("cut short"), std::string::npos) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "show.mkv.part"));
+  const DecodedFile file = decode_file((dir_ / "show.mkv").string());
+  ASSERT_TRUE(file.ok) << stderr_;
+  EXPECT_GT(file.frames.size(), 10u);
+  EXPECT_NEAR(file.audio_seconds, file.video_seconds, 1.0 / kDisplayHz);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The song as the window steers and shows it: its keys through the player's record, and the
+// overlay's state of a known record.
+#include <gtest/gtest.h>
+
+#include "song_front.h"
+
+namespace {
+
+using host::SongAction;
+
+TEST(SongFront, VolumeStepsMuteAndJumpsGoThroughTheRecord) {
+  TDVTInfo record{};
+  record.soundVolume = 85;  // /v:85
+  record.seq = 11;
+  player::MuteState mute;
+  struct Step {
+    SongAction action;
+    int volume;        // soundVolume afterwards
+    const char* note;  // "" for none
+  };
+  const Step steps[] = {
+      {SongAction::kVolumeUp, 90, "volume 90 %"},  // to the next step of ten
+      {SongAction::kVolumeUp, 100, "volume 100 %"},
+      {SongAction::kVolumeUp, 100, "volume 100 %"},  // full stays full
+      {SongAction::kToggleMute, 0, "muted"},
+      {SongAction::kToggleMute, 100, "volume 100 %"},
+      {SongAction::kVolumeDown, 90, "volume 90 %"},
+      {SongAction::kToggleMute, 0, "muted"},
+      {SongAction::kVolumeDown, 80, "volume 80 %"},  // a step while muted unmutes
+  };
+  for (const Step& s : steps) {
+    const auto note = player::apply_song_action(s.action, record, mute);
+    EXPECT_EQ(record.soundVolume, s.volume);
+    EXPECT_EQ(note.value_or(""), s.note);
+  }
+  for (int i = 0; i < 9; ++i) player::apply_song_action(SongAction::kVolumeDown, record, mute);
+  EXPECT_EQ(record.soundVolume, 0);  // and no lower
+
+  // A jump as a program makes it: order and row first, the request last.
+  record.jumpPosNote = 17;
+  EXPECT_FALSE(player::apply_song_action(SongAction::kNextOrder, record, mute));
+  EXPECT_EQ(record.jumpPosSeq, 12);
+  EXPECT_EQ(record.jumpPosNote, 0);
+  EXPECT_EQ(record.jumpNewPos, 1);
+  // Before the player has taken it, a second press goes on from the order asked for.
+  player::apply_song_action(SongAction::kNextOrder, record, mute);
+  EXPECT_EQ(record.jumpPosSeq, 13);
+  record.jumpNewPos = 0;  // the player took it
+  record.seq = 0;
+  player::apply_song_action(SongAction::kPreviousOrder, record, mute);
+  EXPECT_EQ(record.jumpPosSeq, 0);  // not before the first order
+  EXPECT_EQ(record.jumpNewPos, 1);
+}
+
+TEST(SongFront, StateCarriesTheRecordAndTheSongAsHeard) {
+  TDVTInfo record{};
+  record.seq = 11;
+  record.pos = 32;
+  record.tickCounter = 123456;
+  record.semaphores[0] = 1;
+  record.semaphores[17] = 1;
+  record.semaphores[255] = 2;
+  record.soundVolume = 80;  // not the panel's
+  const overlay::SongState s = player::song_state(record, 6, 125);
+  EXPECT_EQ(s.seq, 11);
+  EXPECT_EQ(s.pos, 32);
+  EXPECT_EQ(s.tick_counter, 123456u);
+  EXPECT_EQ(s.speed, 6);
+  EXPECT_EQ(s.tempo, 125);
+  std::array<std::uint8_t, 256> semaphores{};
+  semaphores[0] = 1;
+  semaphores[17] = 1;
+  semaphores[255] = 2;
+  EXPECT_EQ(s.semaphores, semaphores);
+}
+
+}  // namespace

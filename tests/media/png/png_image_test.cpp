@@ -1,0 +1,75 @@
+// The indexed PNG files: what is written reads back as the same indices and DAC.
+#include "png/png_image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path temp_file(const char* name) {
+  return std::filesystem::path(::testing::TempDir()) / name;
+}
+
+TEST(IndexedPng, RoundTripKeepsIndicesAndEveryDacLevel) {
+  std::array<std::uint8_t, 64000> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  // Every 6-bit level in each channel, plus stray high bits that the DAC does not keep.
+  std::array<std::uint8_t, 768> dac{};
+  for (int i = 0; i < 256; ++i) {
+    dac[3 * i] = static_cast<std::uint8_t>(i & 63);
+    dac[3 * i + 1] = static_cast<std::uint8_t>(63 - (i & 63));
+    dac[3 * i + 2] = static_cast<std::uint8_t>(((i * 5) & 63) | (i & 0xC0));
+  }
+  std::string path = temp_file("round-trip.png");
+  std::string why;
+  ASSERT_TRUE(png::write_indexed_png(path, pixels.data(), dac, why)) << why;
+
+  std::array<std::uint8_t, 64000> read_pixels{};
+  std::array<std::uint8_t, 768> palette8{};
+  ASSERT_TRUE(png::read_indexed_png(path, read_pixels, palette8));
+  EXPECT_EQ(read_pixels, pixels);
+  for (int i = 0; i < 768; ++i) {
+    EXPECT_EQ(palette8[i] >> 2, dac[i] & 63) << "entry " << i / 3 << " channel " << i % 3;
+  }
+  EXPECT_EQ(palette8[3 * 63], 255);  // level 63 is full brightness
+  EXPECT_EQ(palette8[3 * 32], 130);  // (32 << 2) | (32 >> 4)
+  std::filesystem::remove(path);
+}
+
+TEST(IndexedPng, FailedWriteNamesThePathAndTheReason) {
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> dac{};
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{temp_file("no-such-directory/shot.png"), "No such file or directory"},
+                        Case{"/dev/full", "No space left on device"}}) {  // fails while writing
+    bool device = c.path.starts_with("/dev/");
+    if (device && !std::filesystem::exists(c.path)) continue;
+    std::string why;
+    EXPECT_FALSE(png::write_indexed_png(c.path, pixels.data(), dac, why)) << c.path;
+    EXPECT_NE(why.find(c.path), std::string::npos) << why;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    if (device) {
+      EXPECT_TRUE(std::filesystem::exists(c.path));  // only a partial file is removed
+    }
+  }
+}
+
+TEST(IndexedPng, ReadingSomethingElseFails) {
+  std::array<std::uint8_t, 64000> pixels{};
+  std::array<std::uint8_t, 768> palette8{};
+  EXPECT_FALSE(png::read_indexed_png(temp_file("missing.png"), pixels, palette8));
+  std::string path = temp_file("not-a.png");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("\x89PNG\r\n\x1a\n but not really", file);
+  std::fclose(file);
+  EXPECT_FALSE(png::read_indexed_png(path, pixels, palette8));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
