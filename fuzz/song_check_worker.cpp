@@ -66,18 +66,18 @@ rlim_t cpu_seconds_used() {
 
 // Song after song: each gets the one-song child's CPU limit, counted from its start.
 [[noreturn]] void serve(int fd, int rate, bool stereo) {
-  player::limit_check_child(player::kCheckCpuSeconds, RLIM_INFINITY);
-  if (!player::enter_check_sandbox(fd, fd)) _exit(3);
+  bramblix::limit_check_child(bramblix::kCheckCpuSeconds, RLIM_INFINITY);
+  if (!bramblix::enter_check_sandbox(fd, fd)) _exit(3);
   std::vector<std::uint8_t> song;
   for (;;) {
     std::uint32_t size = 0;
     if (!read_all(fd, &size, sizeof size) || size > kLargestSong) _exit(kBrokenOff);
     song.resize(size);
     if (!read_all(fd, song.data(), size)) _exit(kBrokenOff);
-    const rlimit cpu{cpu_seconds_used() + player::kCheckCpuSeconds, RLIM_INFINITY};
+    const rlimit cpu{cpu_seconds_used() + bramblix::kCheckCpuSeconds, RLIM_INFINITY};
     setrlimit(RLIMIT_CPU, &cpu);
     std::string why;
-    const bool loaded = player::rehearse_song(song, rate, stereo, why);
+    const bool loaded = bramblix::rehearse_song(song, rate, stereo, why);
     const Answer answer{loaded ? 0u : 1u, static_cast<std::uint32_t>(loaded ? 0 : why.size())};
     if (!write_all(fd, &answer, sizeof answer, false) ||
         !write_all(fd, why.data(), answer.why_size, false)) {
@@ -199,7 +199,7 @@ void SongCheckWorker::drop_spawner() {
   spawner_pid_ = -1;
 }
 
-player::SongPreflight SongCheckWorker::stop(bool late, const std::string& why) {
+bramblix::SongPreflight SongCheckWorker::stop(bool late, const std::string& why) {
   if (child_ < 0) return {false, "cannot check it: no checking child"};
   if (socket_ >= 0) close(socket_);
   socket_ = -1;
@@ -210,11 +210,11 @@ player::SongPreflight SongCheckWorker::stop(bool late, const std::string& why) {
     drop_spawner();
     return {false, "cannot check it: the checking child's end was not seen"};
   }
-  return player::verdict_of_child(status, late, why);
+  return bramblix::verdict_of_child(status, late, why);
 }
 
-player::SongPreflight SongCheckWorker::check(std::span<const std::uint8_t> file) {
-  if (player::SongPreflight format = player::check_song_format(file); !format.playable) {
+bramblix::SongPreflight SongCheckWorker::check(std::span<const std::uint8_t> file) {
+  if (bramblix::SongPreflight format = bramblix::check_song_format(file); !format.playable) {
     return format;
   }
   if (file.size() > kLargestSong) return {false, "too large for the fuzzer's check"};
@@ -231,7 +231,7 @@ player::SongPreflight SongCheckWorker::check(std::span<const std::uint8_t> file)
   if (child_ < 0) return {false, "cannot check it: the checking child does not take songs"};
 
   // The answer, or the child's end; past the time limit the child is stopped.
-  const auto deadline = std::chrono::steady_clock::now() + player::kCheckWallLimit;
+  const auto deadline = std::chrono::steady_clock::now() + bramblix::kCheckWallLimit;
   std::vector<std::uint8_t> got;
   std::size_t wanted = sizeof(Answer);
   Answer answer{};
@@ -257,7 +257,7 @@ player::SongPreflight SongCheckWorker::check(std::span<const std::uint8_t> file)
   }
   // Read as the one-song child's exit status and reason would be.
   const std::string why(got.begin() + sizeof(Answer), got.end());
-  return player::verdict_of_child(W_EXITCODE(answer.loaded_not == 0 ? 0 : 1, 0), false, why);
+  return bramblix::verdict_of_child(W_EXITCODE(answer.loaded_not == 0 ? 0 : 1, 0), false, why);
 }
 
 }  // namespace fuzz

@@ -25,12 +25,12 @@ class SongCheckWorker {
   SongCheckWorker& operator=(const SongCheckWorker&) = delete;
 
   // The verdict preflight_song() gives, for the same limits and rehearsal.
-  player::SongPreflight check(std::span<const std::uint8_t> file);
+  bramblix::SongPreflight check(std::span<const std::uint8_t> file);
 
  private:
   bool start();
   // Stops the child (if still running) and gives the verdict its end says.
-  player::SongPreflight stop(bool late = false, const std::string& why = {});
+  bramblix::SongPreflight stop(bool late = false, const std::string& why = {});
   void drop_spawner();
 
   int rate_;

@@ -89,9 +89,8 @@ void PlayOnDevice(benchmark::State& state) {
     ahead_max = std::max(ahead_max, ahead_ms);
     ++published;
   };
-  std::mutex mutex;
   core.command(3);
-  player::StreamDriver driver(core, mutex, std::move(audio), kRate);
+  player::StreamDriver driver(core, std::move(audio), kRate);
 
   for (auto _ : state) {
     const double cpu0 = cpu_seconds();

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> default_song() {
 void CheckDefaultSong(benchmark::State& state) {
   const auto song = default_song();
   for (auto _ : state) {
-    const player::SongPreflight check = player::preflight_song(song, 22050, true);
+    const bramblix::SongPreflight check = bramblix::preflight_song(song, 22050, true);
     if (!check.playable) state.SkipWithError(check.why.c_str());
   }
 }
@@ -30,7 +30,7 @@ void RehearseDefaultSongInProcess(benchmark::State& state) {
   const auto song = default_song();
   std::string why;
   for (auto _ : state) {
-    if (!player::rehearse_song(song, 22050, true, why)) state.SkipWithError(why.c_str());
+    if (!bramblix::rehearse_song(song, 22050, true, why)) state.SkipWithError(why.c_str());
   }
 }
 BENCHMARK(RehearseDefaultSongInProcess)->Unit(benchmark::kMillisecond);

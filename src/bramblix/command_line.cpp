@@ -5,7 +5,7 @@
 #include "pc/dos.h"
 #include "show_check.h"
 
-namespace player {
+namespace bramblix {
 
 void add_command_line(CLI::App& app, CommandLine& line) {
   pc::add_machine_options(app, line.machine);
@@ -18,13 +18,13 @@ void add_command_line(CLI::App& app, CommandLine& line) {
                "(1 if anything is)");
 }
 
-std::optional<VtoOptions> read_options() {
-  const auto found = pc::dos::find_file(kVtoFileName);
+std::optional<player::VtoOptions> read_options() {
+  const auto found = pc::dos::find_file(player::kVtoFileName);
   if (!found) {
-    error_line(std::string("no ") + kVtoFileName +
+    error_line(std::string("no ") + player::kVtoFileName +
                " here; using the loader's defaults (/d:GUS /f:22050 /port: $220 /irq:5 /dma:1 "
                "/v:80, ASTRELLC.MOD, /sh:RUNDALE.EXE)");
-    return default_vto();
+    return player::default_vto();
   }
   std::string why;
   const auto text = files::read_regular_file(*found, files::kMaxOptionsBytes, why);
@@ -32,16 +32,16 @@ std::optional<VtoOptions> read_options() {
     error_line("cannot read " + *found + ": " + why);
     return std::nullopt;
   }
-  const VtoResult parsed = parse_vto(*text);
+  const player::VtoResult parsed = player::parse_vto(*text);
   if (!parsed.options) {
-    error_line(std::string(kVtoFileName) +
+    error_line(std::string(player::kVtoFileName) +
                (parsed.error_line > 0 ? " line " + std::to_string(parsed.error_line) : "") + ": " +
                parsed.error);
   }
   return parsed.options;
 }
 
-std::optional<std::string> choose_program(const VtoOptions& vto, const CommandLine& line) {
+std::optional<std::string> choose_program(const player::VtoOptions& vto, const CommandLine& line) {
   const std::string program = line.program.empty() ? vto.program : line.program;
   report_before_show(vto, program);
   if (const auto refusal = record_length_refusal(
@@ -51,7 +51,7 @@ std::optional<std::string> choose_program(const VtoOptions& vto, const CommandLi
     return std::nullopt;
   }
   if (program.empty()) {
-    error_line(std::string(kVtoFileName) +
+    error_line(std::string(player::kVtoFileName) +
                " names no program after /sh: and none was "
                "given on the command line");
     return std::nullopt;
@@ -59,4 +59,4 @@ std::optional<std::string> choose_program(const VtoOptions& vto, const CommandLi
   return program;
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -11,7 +11,7 @@
 #include "record_options.h"
 #include "watch_options.h"
 
-namespace player {
+namespace bramblix {
 
 struct CommandLine {
   pc::Options machine;
@@ -24,10 +24,10 @@ struct CommandLine {
 void add_command_line(CLI::App& app, CommandLine& line);
 
 // The options file, or the loader's defaults when there is none. Empty on a malformed file.
-std::optional<VtoOptions> read_options();
+std::optional<player::VtoOptions> read_options();
 
 // The program to run, after telling what the show will read; empty (said why) when there is none
 // or a recording cannot be made of it.
-std::optional<std::string> choose_program(const VtoOptions& vto, const CommandLine& line);
+std::optional<std::string> choose_program(const player::VtoOptions& vto, const CommandLine& line);
 
-}  // namespace player
+}  // namespace bramblix

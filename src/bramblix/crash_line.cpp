@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -35,4 +35,4 @@ void end_show_on_crash(const std::string& song_path) {
   for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(sig, &action, nullptr);
 }
 
-}  // namespace player
+}  // namespace bramblix

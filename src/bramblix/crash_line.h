@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace player {
+namespace bramblix {
 
 inline constexpr int kCrashStatus = 70;
 
 // Installs the handlers for SIGSEGV, SIGBUS, SIGILL and SIGFPE.
 void end_show_on_crash(const std::string& song_path);
 
-}  // namespace player
+}  // namespace bramblix

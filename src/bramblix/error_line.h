@@ -6,11 +6,11 @@
 
 #include "files/printable.h"
 
-namespace player {
+namespace bramblix {
 
 // Names and lines from the options file are shown escaped: they may hold terminal escapes.
 inline void error_line(const std::string& text) {
   std::fprintf(stderr, "bramblix: %s\n", files::printable(text).c_str());
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "command_line.h"
@@ -28,42 +27,43 @@ int main(int argc, char** argv) {
   CLI::App app{
       "bramblix: the module player of the show; plays the song from BRAMBLIX.VTO and "
       "runs the program named after /sh: (or PROGRAM)"};
-  player::CommandLine line;
-  player::add_command_line(app, line);
+  bramblix::CommandLine line;
+  bramblix::add_command_line(app, line);
   CLI11_PARSE(app, argc, argv);
-  if (const auto refusal = player::record_refusal(line.record, line.machine.unpaced)) {
-    player::error_line(*refusal);
+  if (const auto refusal = bramblix::record_refusal(line.record, line.machine.unpaced)) {
+    bramblix::error_line(*refusal);
     return 1;
   }
 
-  const auto vto = player::read_options();
+  const auto vto = bramblix::read_options();
   if (!vto) return 1;
-  if (line.check_only) return player::report_show_check(*vto, stdout) ? 0 : 1;
-  const auto program = player::choose_program(*vto, line);
+  if (line.check_only) return bramblix::report_show_check(*vto, stdout) ? 0 : 1;
+  const auto program = bramblix::choose_program(*vto, line);
   if (!program) return 1;
-  const auto show_song = player::open_show_song(*vto, line.watch);
+  const auto show_song = bramblix::open_show_song(*vto, line.watch);
   if (!show_song) return 1;
   player::Song& song = *show_song->song;
   if (!pc::dos::find_file(*program)) {
-    player::error_line("cannot find the program " + *program + " in the current directory");
+    bramblix::error_line("cannot find the program " + *program + " in the current directory");
     return 1;
   }
-  std::unique_ptr<player::RecordingSession> recording;
-  if (!player::open_recording(line, app.count("--speed") > 0, vto->rate, song, recording)) return 1;
+  std::unique_ptr<bramblix::RecordingSession> recording;
+  if (!bramblix::open_recording(line, app.count("--speed") > 0, vto->rate, song, recording)) {
+    return 1;
+  }
 
   host::create_machine(line.machine, "bramblix");
-  player::report_setup(*vto, show_song->path, *program);
+  bramblix::report_setup(*vto, show_song->path, *program);
   const player::ResidentPlayer resident = player::install_resident(
       static_cast<std::uint8_t>(vto->volume), static_cast<std::uint8_t>(song.module_channels()));
   TDVTInfo* record = pc::far_as<TDVTInfo>(resident.record);
-  std::mutex core_mutex;
   player::PlayerCore core(song, record);
   core.set_start_order(line.watch.from);
-  player::StreamDriver driver(core, core_mutex, player::open_audio(*vto, song, line.watch.quiet),
-                              vto->rate, false, recording.get());
-  player::answer_programs(resident, core, core_mutex, driver);
-  const player::MixerWatchdog watchdog(
-      core_mutex, [record] { return pc::shared_load32(&record->tickCounter); }, show_song->path);
+  player::StreamDriver driver(core, bramblix::open_audio(*vto, song, line.watch.quiet), vto->rate,
+                              false, recording.get());
+  bramblix::answer_programs(resident, core, driver);
+  const bramblix::MixerWatchdog watchdog(
+      core.mutex(), [record] { return pc::shared_load32(&record->tickCounter); }, show_song->path);
 
-  return player::run_show(*program, record, core, driver, recording.get(), line.watch);
+  return bramblix::run_show(*program, record, core, driver, recording.get(), line.watch);
 }

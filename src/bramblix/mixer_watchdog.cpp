@@ -6,7 +6,7 @@
 
 #include "crash_line.h"
 
-namespace player {
+namespace bramblix {
 
 MixerWatchdog::MixerWatchdog(std::mutex& mixer_lock, std::function<std::uint64_t()> ticks,
                              const std::string& song_path, std::chrono::milliseconds interval,
@@ -47,4 +47,4 @@ void MixerWatchdog::run() {
   }
 }
 
-}  // namespace player
+}  // namespace bramblix

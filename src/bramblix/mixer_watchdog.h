@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace player {
+namespace bramblix {
 
 class MixerWatchdog {
  public:
@@ -41,4 +41,4 @@ class MixerWatchdog {
   std::thread thread_;
 };
 
-}  // namespace player
+}  // namespace bramblix

@@ -8,7 +8,7 @@
 
 #include "show_check.h"
 
-namespace player {
+namespace bramblix {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 54;
@@ -158,4 +158,4 @@ std::optional<std::string> picture_problem(const std::string& name, std::span<co
   return std::nullopt;
 }
 
-}  // namespace player
+}  // namespace bramblix

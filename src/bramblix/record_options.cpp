@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::optional<recording::RecordSettings> record_settings(const RecordOptions& op
   return settings;
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -10,7 +10,7 @@ namespace CLI {
 class App;
 }
 
-namespace player {
+namespace bramblix {
 
 struct RecordOptions {
   std::string file;    // --record FILE; empty: no recording
@@ -42,4 +42,4 @@ inline constexpr const char* kRecordSpeedNotice =
     "--speed is ignored while recording: the machine runs on its virtual clock, as fast as this "
     "machine can";
 
-}  // namespace player
+}  // namespace bramblix

@@ -6,11 +6,9 @@
 #include <filesystem>
 
 #include "pc/display.h"
-#include "pc/process_chain.h"
-#include "pc/shared.h"
-#include "record_progress.h"
+#include "show_progress.h"
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -42,14 +40,12 @@ std::unique_ptr<RecordingSession> RecordingSession::open(const RecordOptions& op
                                             Setup{options.file, *settings, options.seconds});
 }
 
-void RecordingSession::show_progress(ShowProgress::Style style, const TDVTInfo* record,
+void RecordingSession::show_progress(ProgressPrinter::Style style, const TDVTInfo* record,
                                      int start_order, pid_t root) {
-  style_ = style;
+  printer_ = ProgressPrinter(style, "recording", began_);
   record_ = record;
   start_order_ = start_order;
   root_ = root;
-  // Plain lines only after a while; the in-place one at once.
-  if (style == ShowProgress::Style::kLines) next_report_ = began_ + std::chrono::seconds(5);
 }
 
 void RecordingSession::stream_begins(std::int64_t machine_ns) {
@@ -73,7 +69,7 @@ bool RecordingSession::place_audio(std::int64_t limit) {
     if (!offset_known_) {
       // The stream frame heard at the first frame, counted as the stream counts its clock.
       stream_offset_ =
-          stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
+          player::stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
       offset_known_ = true;
     }
     chunks.swap(chunks_);
@@ -137,32 +133,17 @@ bool RecordingSession::on_frame(std::int64_t frame_ns, const media::ScreenImage&
 }
 
 void RecordingSession::report_progress(bool force) {
-  using namespace std::chrono_literals;
-  if (style_ == ShowProgress::Style::kNone) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!force && now < next_report_) return;
-  next_report_ = now + (style_ == ShowProgress::Style::kLines ? 5s : 250ms);
-  RecordingProgress p;
-  if (root_ > 0) p.program = pc::running_program_name(root_);
-  if (record_ != nullptr) {
-    p.seq = pc::shared_load8(&record_->seq);
-    p.pos = pc::shared_load8(&record_->pos);
-  }
-  p.start_order = start_order_;
+  if (!force && now < printer_.next_due()) return;
+  Progress p = progress_of(record_, root_, start_order_);
   p.frames = frames_;
   p.length_frames = length_frames_;
   p.elapsed_s = std::chrono::duration<double>(now - began_).count();
-  const std::string line = format_recording_progress(p);
-  if (style_ == ShowProgress::Style::kInPlace) {
-    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
-  } else {
-    std::fprintf(stderr, "bramblix: recording %s\n", line.c_str());
-  }
-  std::fflush(stderr);
+  printer_.print(format_progress(p), now, force);
 }
 
 bool RecordingSession::finish(bool cut_short, bool quiet) {
-  if (style_ == ShowProgress::Style::kInPlace) std::fputs("\r\x1b[K", stderr);
+  printer_.clear();
   const bool placed =
       frames_ == 0 || place_audio(audio_frames_for(frames_, setup_.settings.sample_rate));
   if (!placed || !recorder_->finish()) {
@@ -182,4 +163,4 @@ bool RecordingSession::finish(bool cut_short, bool quiet) {
   return true;
 }
 
-}  // namespace player
+}  // namespace bramblix

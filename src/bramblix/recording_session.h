@@ -18,13 +18,13 @@
 #include "dvt_record/dvt_info.h"
 #include "media/screen_image.h"
 #include "player/stream_driver.h"
+#include "progress.h"
 #include "record_options.h"
 #include "recording/recorder.h"
-#include "show_progress.h"
 
-namespace player {
+namespace bramblix {
 
-class RecordingSession final : public MixedAudioTap {
+class RecordingSession final : public player::MixedAudioTap {
  public:
   struct Setup {
     std::string path;
@@ -39,7 +39,7 @@ class RecordingSession final : public MixedAudioTap {
 
   // What the progress line reports on: the record of the song that starts at `start_order`,
   // and the show's first program `root`.
-  void show_progress(ShowProgress::Style style, const TDVTInfo* record, int start_order,
+  void show_progress(ProgressPrinter::Style style, const TDVTInfo* record, int start_order,
                      pid_t root);
 
   void stream_begins(std::int64_t machine_ns) override;
@@ -83,12 +83,11 @@ class RecordingSession final : public MixedAudioTap {
   std::int64_t stream_offset_ = 0;  // stream frame heard at the first frame
   bool offset_known_ = false;
   std::int64_t audio_written_ = 0;  // file frames of music given to the recorder
-  ShowProgress::Style style_ = ShowProgress::Style::kNone;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+  ProgressPrinter printer_{ProgressPrinter::Style::kNone, "recording", began_};
   const TDVTInfo* record_ = nullptr;
   int start_order_ = 0;
   pid_t root_ = 0;
-  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point next_report_ = began_;
 };
 
-}  // namespace player
+}  // namespace bramblix

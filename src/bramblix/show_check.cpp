@@ -9,7 +9,7 @@
 
 #include "pc/dos.h"
 
-namespace player {
+namespace bramblix {
 namespace {
 
 // All the show can read of a picture lies in its first 96 KiB (pixels start below 32768).
@@ -40,7 +40,7 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std:
 
 }  // namespace
 
-std::vector<std::string> check_show_directory(const VtoOptions& options, bool* can_start) {
+std::vector<std::string> check_show_directory(const player::VtoOptions& options, bool* can_start) {
   std::vector<std::string> lines;
   for (const ShowPicture& picture : kShowPictures) {
     const auto found = pc::dos::find_file(picture.name);
@@ -74,14 +74,14 @@ std::vector<std::string> check_show_directory(const VtoOptions& options, bool* c
     lines.push_back(options.song + ": " + (song ? "cannot be read (" + why + ")" : "missing") +
                     "; bramblix cannot start the show without it. Put your song here under this "
                     "name, or write its name on the last line of " +
-                    kVtoFileName);
+                    player::kVtoFileName);
   } else if (finding.problem) {
     lines.push_back(*finding.problem);
   }
   return lines;
 }
 
-bool report_show_check(const VtoOptions& options, std::FILE* out) {
+bool report_show_check(const player::VtoOptions& options, std::FILE* out) {
   const std::vector<std::string> lines = check_show_directory(options);
   for (const std::string& line : lines) std::fprintf(out, "bramblix: %s\n", line.c_str());
   if (lines.empty()) {
@@ -92,7 +92,7 @@ bool report_show_check(const VtoOptions& options, std::FILE* out) {
   return lines.empty();
 }
 
-void report_before_show(const VtoOptions& options, const std::string& program) {
+void report_before_show(const player::VtoOptions& options, const std::string& program) {
   std::string lower = program;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -103,4 +103,4 @@ void report_before_show(const VtoOptions& options, const std::string& program) {
   for (const std::string& line : lines) std::fprintf(stderr, "bramblix: %s\n", line.c_str());
 }
 
-}  // namespace player
+}  // namespace bramblix

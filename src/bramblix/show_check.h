@@ -12,7 +12,7 @@
 
 #include "player/vto_options.h"
 
-namespace player {
+namespace bramblix {
 
 // Who reads a picture, for what a fault will do there.
 enum class PictureReader {
@@ -52,15 +52,16 @@ SongFinding check_song(const std::string& name, std::span<const std::uint8_t> by
 
 // Every line for the current directory, the song being the one `options` names. `can_start`
 // (when given) says whether the song is there and playable, without which there is no show.
-std::vector<std::string> check_show_directory(const VtoOptions& options, bool* can_start = nullptr);
+std::vector<std::string> check_show_directory(const player::VtoOptions& options,
+                                              bool* can_start = nullptr);
 
 // `bramblix --check`: writes the lines for the current directory to `out`, each after
 // "bramblix: ", or one line saying all is ready. True when there were none.
-bool report_show_check(const VtoOptions& options, std::FILE* out);
+bool report_show_check(const player::VtoOptions& options, std::FILE* out);
 
 // The same lines on standard error before the show, when `program` is the show's sequencer
 // (the one program that reads the pictures) and the player can start it. When it cannot, the
 // player's own one line says why and these would only add to it.
-void report_before_show(const VtoOptions& options, const std::string& program);
+void report_before_show(const player::VtoOptions& options, const std::string& program);
 
-}  // namespace player
+}  // namespace bramblix

@@ -9,11 +9,11 @@
 
 #include "player/stream_driver.h"
 
-namespace player {
+namespace bramblix {
 
 class ShowEnding {
  public:
-  ShowEnding(StreamDriver& driver, double seconds) : driver_(driver), seconds_(seconds) {}
+  ShowEnding(player::StreamDriver& driver, double seconds) : driver_(driver), seconds_(seconds) {}
   ~ShowEnding() {
     if (fader_.joinable()) fader_.join();
   }
@@ -38,7 +38,7 @@ class ShowEnding {
   }
 
  private:
-  StreamDriver& driver_;
+  player::StreamDriver& driver_;
   double seconds_;
   std::chrono::duration<double> hold_{0.0};
   std::chrono::steady_clock::time_point began_at_;
@@ -47,4 +47,4 @@ class ShowEnding {
   std::thread fader_;
 };
 
-}  // namespace player
+}  // namespace bramblix

@@ -1,5 +1,5 @@
-// Keeps the progress line of a run without a window: on a terminal one line rewritten in place a
-// few times a second, otherwise a plain line now and then, or nothing at all.
+// Keeps the progress line of a show run without a window, on a thread of its own that sleeps
+// until the next line is due.
 #pragma once
 
 #include <sys/types.h>
@@ -9,16 +9,13 @@
 #include <thread>
 
 #include "dvt_record/dvt_info.h"
+#include "progress.h"
 
-namespace player {
+namespace bramblix {
 
 class ShowProgress {
  public:
-  enum class Style { kNone, kInPlace, kLines };
-  // Nothing with --quiet; in place on a terminal; plain lines otherwise.
-  static Style style_for(bool quiet, bool stderr_is_terminal);
-
-  ShowProgress(const TDVTInfo* record, Style style, int start_order);
+  ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order);
   ~ShowProgress();
   ShowProgress(const ShowProgress&) = delete;
   ShowProgress& operator=(const ShowProgress&) = delete;
@@ -31,7 +28,7 @@ class ShowProgress {
   void run(pid_t root);
 
   const TDVTInfo* record_;
-  Style style_;
+  ProgressPrinter printer_;
   int start_order_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -39,4 +36,7 @@ class ShowProgress {
   std::thread thread_;
 };
 
-}  // namespace player
+// The record's song position and the running program, into a progress line's facts.
+Progress progress_of(const TDVTInfo* record, pid_t root, int start_order);
+
+}  // namespace bramblix

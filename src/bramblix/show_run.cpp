@@ -9,25 +9,24 @@
 #include "show_progress.h"
 #include "song_front.h"
 
-namespace player {
+namespace bramblix {
 
-int run_show(const std::string& program, TDVTInfo* record, PlayerCore& core, StreamDriver& driver,
-             RecordingSession* recording, const WatchOptions& watch) {
+int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& core,
+             player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch) {
   const auto child = host::spawn_program(program);
   if (!child) {
     driver.stop();
     error_line("cannot start the program " + program);
     return 1;
   }
-  ShowProgress progress(record, ShowProgress::style_for(watch.quiet, isatty(STDERR_FILENO) != 0),
-                        watch.from);
+  const auto style = ProgressPrinter::style_for(watch.quiet, isatty(STDERR_FILENO) != 0);
+  ShowProgress progress(record, style, watch.from);
   ShowEnding ending(driver, kEndFadeSeconds);
   MuteState mute;
   host::Hooks hooks;
   hooks.song = song_face(*record, core, mute);
   if (recording != nullptr) {
-    recording->show_progress(progress.style_for(watch.quiet, isatty(STDERR_FILENO) != 0), record,
-                             watch.from, *child);
+    recording->show_progress(style, record, watch.from, *child);
     hooks.on_frame = [recording](std::int64_t frame_ns, const media::ScreenImage& image) {
       return recording->on_frame(frame_ns, image);
     };
@@ -54,4 +53,4 @@ int run_show(const std::string& program, TDVTInfo* record, PlayerCore& core, Str
   return status;
 }
 
-}  // namespace player
+}  // namespace bramblix

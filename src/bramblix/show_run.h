@@ -11,10 +11,10 @@
 #include "recording_session.h"
 #include "watch_options.h"
 
-namespace player {
+namespace bramblix {
 
 // Runs `program` until the show ends and takes the player down; the exit status of bramblix.
-int run_show(const std::string& program, TDVTInfo* record, PlayerCore& core, StreamDriver& driver,
-             RecordingSession* recording, const WatchOptions& watch);
+int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& core,
+             player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch);
 
-}  // namespace player
+}  // namespace bramblix

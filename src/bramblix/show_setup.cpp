@@ -6,9 +6,9 @@
 #include "pc/regs.h"
 #include "pc/shared.h"
 
-namespace player {
+namespace bramblix {
 
-bool open_recording(CommandLine& line, bool speed_given, int rate, const Song& song,
+bool open_recording(CommandLine& line, bool speed_given, int rate, const player::Song& song,
                     std::unique_ptr<RecordingSession>& recording) {
   if (!line.record.recording()) return true;
   std::string why;
@@ -23,7 +23,8 @@ bool open_recording(CommandLine& line, bool speed_given, int rate, const Song& s
   return true;
 }
 
-void report_setup(const VtoOptions& vto, const std::string& song_path, const std::string& program) {
+void report_setup(const player::VtoOptions& vto, const std::string& song_path,
+                  const std::string& program) {
   if (!pc::options().verbose) return;
   std::fprintf(stderr,
                "bramblix: /d:%s (%s) at %d Hz, port %s, irq %s, dma %s (kept, not used), "
@@ -32,13 +33,14 @@ void report_setup(const VtoOptions& vto, const std::string& song_path, const std
                vto.irq.c_str(), vto.dma.c_str(), vto.volume, song_path.c_str(), program.c_str());
 }
 
-std::unique_ptr<AudioOutput> open_audio(const VtoOptions& vto, const Song& song, bool quiet) {
-  std::unique_ptr<AudioOutput> audio;
+std::unique_ptr<player::AudioOutput> open_audio(const player::VtoOptions& vto,
+                                                const player::Song& song, bool quiet) {
+  std::unique_ptr<player::AudioOutput> audio;
   const auto notice = speed_notice(pc::options().speed);
   if (!pc::options().headless && notice && !quiet) error_line(*notice);
   if (!pc::options().headless && !notice) {
     std::string why;
-    audio = AudioOutput::open(vto.rate, song.output_channels(), why);
+    audio = player::AudioOutput::open(vto.rate, song.output_channels(), why);
     if (!audio) {
       error_line("no audio device (" + why + "); the song runs silently on the clock");
     } else if (pc::options().verbose) {
@@ -49,12 +51,12 @@ std::unique_ptr<AudioOutput> open_audio(const VtoOptions& vto, const Song& song,
   return audio;
 }
 
-void answer_programs(const ResidentPlayer& resident, PlayerCore& core, std::mutex& core_mutex,
-                     StreamDriver& driver) {
+void answer_programs(const player::ResidentPlayer& resident, player::PlayerCore& core,
+                     player::StreamDriver& driver) {
   pc::install_multiplex_answer({kDvtCheckAX, kDvtCheckBX, kDvtCheckCX, kDvtReplyAX, kDvtReplyBX,
                                 kDvtReplyCX, resident.identifier});
-  pc::install_far_routine(resident.entry, [&core, &core_mutex, &driver](std::uint16_t command) {
-    std::lock_guard lock(core_mutex);
+  pc::install_far_routine(resident.entry, [&core, &driver](std::uint16_t command) {
+    std::lock_guard lock(core.mutex());
     driver.catch_up();  // a start begins at this very moment of the machine clock
     core.command(command);
     // A start or restart: the stream, waiting for a song that stood still, goes on.
@@ -63,4 +65,4 @@ void answer_programs(const ResidentPlayer& resident, PlayerCore& core, std::mute
   driver.start();
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -6,9 +6,9 @@
 #include "pc/dos.h"
 #include "song_preflight.h"
 
-namespace player {
+namespace bramblix {
 
-std::optional<ShowSong> open_show_song(const VtoOptions& vto, const WatchOptions& watch) {
+std::optional<ShowSong> open_show_song(const player::VtoOptions& vto, const WatchOptions& watch) {
   const auto song_path = pc::dos::find_file(vto.song);
   if (!song_path) {
     error_line("cannot find the song " + vto.song + " in the current directory");
@@ -31,7 +31,7 @@ std::optional<ShowSong> open_show_song(const VtoOptions& vto, const WatchOptions
     return std::nullopt;
   }
   end_show_on_crash(show.path);
-  show.song = Song::load(song_file, vto.rate, vto.stereo(), why);
+  show.song = player::Song::load(song_file, vto.rate, vto.stereo(), why);
   if (!show.song) {
     error_line("cannot play " + show.path + ": " + why);
     return std::nullopt;
@@ -44,4 +44,4 @@ std::optional<ShowSong> open_show_song(const VtoOptions& vto, const WatchOptions
   return show;
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -9,16 +9,16 @@
 #include "player/vto_options.h"
 #include "watch_options.h"
 
-namespace player {
+namespace bramblix {
 
 struct ShowSong {
   std::string path;
   std::string bytes;
-  std::unique_ptr<Song> song;
+  std::unique_ptr<player::Song> song;
 };
 
 // The song named in the options, loaded and set at the order to start from; empty (said why) when
 // it cannot be found, read or played.
-std::optional<ShowSong> open_show_song(const VtoOptions& vto, const WatchOptions& watch);
+std::optional<ShowSong> open_show_song(const player::VtoOptions& vto, const WatchOptions& watch);
 
-}  // namespace player
+}  // namespace bramblix

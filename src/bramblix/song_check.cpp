@@ -8,7 +8,7 @@
 #include "show_check.h"
 #include "song_preflight.h"
 
-namespace player {
+namespace bramblix {
 namespace {
 
 // What the show does while it waits for each of its positions.
@@ -43,7 +43,7 @@ SongFinding check_song(const std::string& name, std::span<const std::uint8_t> by
   }
   const std::string format(info.type, strnlen(info.type, sizeof info.type));
   std::string why;
-  const auto song = Song::load(bytes, 22050, true, why);
+  const auto song = player::Song::load(bytes, 22050, true, why);
   if (!song) {
     return {false, name + ": a " + format + " module that libxmp cannot load (" + why +
                        "); bramblix cannot play it. Save the song again from your tracker"};
@@ -71,4 +71,4 @@ SongFinding check_song(const std::string& name, std::span<const std::uint8_t> by
                     " positions."};
 }
 
-}  // namespace player
+}  // namespace bramblix

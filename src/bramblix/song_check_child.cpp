@@ -15,7 +15,7 @@
 #endif
 #endif
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -98,4 +98,4 @@ SongPreflight verdict_of_child(int wait_status, bool late, const std::string& wh
   return {false, "cannot check it: the sandbox could not be set up"};
 }
 
-}  // namespace player
+}  // namespace bramblix

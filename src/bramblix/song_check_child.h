@@ -10,7 +10,7 @@
 
 #include "song_preflight.h"
 
-namespace player {
+namespace bramblix {
 
 // The default song takes a few hundredths of a second; these only stop a library that loops.
 inline constexpr int kCheckCpuSeconds = 10;
@@ -31,4 +31,4 @@ bool enter_check_sandbox(int answer_fd, int request_fd = -1);
 // the wall limit (`late`), by a signal, or with an exit status (1 with `why`: not loaded).
 SongPreflight verdict_of_child(int wait_status, bool late, const std::string& why);
 
-}  // namespace player
+}  // namespace bramblix

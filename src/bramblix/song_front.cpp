@@ -5,7 +5,7 @@
 #include "pc/shared.h"
 #include "player/player_core.h"
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -77,11 +77,11 @@ overlay::SongState song_state(const TDVTInfo& record, int speed, int tempo) {
   return s;
 }
 
-host::SongFace song_face(TDVTInfo& record, const PlayerCore& core, MuteState& mute) {
+host::SongFace song_face(TDVTInfo& record, const player::PlayerCore& core, MuteState& mute) {
   return {.state = [&record,
                     &core] { return song_state(record, core.heard_speed(), core.heard_tempo()); },
           .act = [&record, &mute](
                      host::SongAction action) { return apply_song_action(action, record, mute); }};
 }
 
-}  // namespace player
+}  // namespace bramblix

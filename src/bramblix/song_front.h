@@ -9,10 +9,9 @@
 #include "dvt_record/dvt_info.h"
 #include "host/host.h"
 #include "overlay/sync_overlay.h"
+#include "player/player_core.h"
 
-namespace player {
-
-class PlayerCore;
+namespace bramblix {
 
 // The volume's level before a mute, while muted.
 struct MuteState {
@@ -30,6 +29,6 @@ overlay::SongState song_state(const TDVTInfo& record, int speed, int tempo);
 
 // The window's face of the song the core plays into `record`; `mute` keeps the level before a
 // mute, and both must outlive the face.
-host::SongFace song_face(TDVTInfo& record, const PlayerCore& core, MuteState& mute);
+host::SongFace song_face(TDVTInfo& record, const player::PlayerCore& core, MuteState& mute);
 
-}  // namespace player
+}  // namespace bramblix

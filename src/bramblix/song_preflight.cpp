@@ -16,7 +16,7 @@
 #include "player/song.h"
 #include "song_check_child.h"
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -31,11 +31,11 @@ constexpr int kRowsAfterLastRow = 2 * 64;
 constexpr int kTicksPerRowAtMost = 32;
 
 // Plays from the song's current position until `rows` new rows have started or `ticks` ticks.
-void play_rows(Song& song, int rows, int ticks) {
+void play_rows(player::Song& song, int rows, int ticks) {
   int last_row = -1;
   int last_order = -1;
   for (int t = 0; t < ticks && rows > 0; ++t) {
-    const Song::Tick tick = song.render_tick();
+    const player::Song::Tick tick = song.render_tick();
     if (tick.row != last_row || tick.order != last_order) {
       if (last_row >= 0) --rows;
       last_row = tick.row;
@@ -44,12 +44,12 @@ void play_rows(Song& song, int rows, int ticks) {
   }
 }
 
-void play_from_start(Song& song) {
+void play_from_start(player::Song& song) {
   std::set<std::pair<int, int>> heard;
   int rows_without_new = 0;
   std::pair<int, int> current{-1, -1};
   for (int t = 0; t < kTickBudget && rows_without_new < kRowsWithoutNewOnes; ++t) {
-    const Song::Tick tick = song.render_tick();
+    const player::Song::Tick tick = song.render_tick();
     const std::pair<int, int> at{tick.order, tick.row};
     if (at == current) continue;
     current = at;
@@ -73,7 +73,7 @@ void play_from_start(Song& song) {
 }  // namespace
 
 bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, std::string& why) {
-  auto song = Song::load(file, rate, stereo, why);
+  auto song = player::Song::load(file, rate, stereo, why);
   if (!song) return false;
   song->set_volume(0);
   play_from_start(*song);
@@ -104,7 +104,7 @@ bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, st
 
 SongPreflight check_song_format(std::span<const std::uint8_t> file) {
   // Only the module family the show is made for reaches the library, not every format it knows.
-  if (!MarkerTable::scan(file).is_mod()) {
+  if (!player::MarkerTable::scan(file).is_mod()) {
     return {false, "not a ProTracker module (no M.K., M!K!, FLT4, 4CHN, nCHN or nnCH signature)"};
   }
   return {true, {}};
@@ -158,4 +158,4 @@ SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool 
   return verdict_of_child(status, late, why);
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace player {
+namespace bramblix {
 
 struct SongPreflight {
   bool playable = false;
@@ -28,4 +28,4 @@ SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool 
 // loaded. Crashes of the module library happen here; preflight_song() runs it in a child.
 bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, std::string& why);
 
-}  // namespace player
+}  // namespace bramblix

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace player {
+namespace bramblix {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::optional<std::string> speed_notice(double speed) {
   return std::string(text);
 }
 
-}  // namespace player
+}  // namespace bramblix

@@ -9,7 +9,7 @@ namespace CLI {
 class App;
 }
 
-namespace player {
+namespace bramblix {
 
 // Our default song pans its four channels hard left and right, tiring on headphones.
 inline constexpr int kDefaultSeparation = 60;
@@ -33,4 +33,4 @@ std::string start_order_error(int order, const std::string& song, int length);
 // the machine clock without sound: the line that says so, or nothing at speed 1.
 std::optional<std::string> speed_notice(double speed);
 
-}  // namespace player
+}  // namespace bramblix

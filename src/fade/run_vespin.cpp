@@ -8,7 +8,8 @@
 #include "pc/dos.h"
 #include "pc/regs.h"
 #include "pc/time.h"
-#include "seq/bmphead.h"
+#include "picture_format/bmphead.h"
+#include "picture_format/read_picture.h"
 
 namespace Vespin {
 
@@ -57,16 +58,12 @@ int RunVespin() {
   if (infile == nullptr) return Fail("Can't open caldur.bmp\n");
 
   // The rows first, into the buffer top row first; then the colour table from offset 54.
-  BMPHEAD theBMPheader{};
-  std::fread(&theBMPheader, 1, sizeof theBMPheader, infile);
-  const std::int16_t hsize = static_cast<std::int16_t>(theBMPheader.headersize & 0xFFFF);
+  const std::int16_t hsize = ReadRowsOffset(infile);
   DosSeek(infile, hsize);
   for (std::int16_t y = 199; y >= 0; --y) pc::far_read(infile, BackBuffer + 320 * y, 320);
 
   pc::LocalBytes palette(kColourTableBytes);
-  ZeroFill(palette, kColourTableBytes);
-  std::fseek(infile, kColourTableOffset, SEEK_SET);
-  pc::far_read(infile, palette.far(), kColourTableBytes);
+  ReadColourTable(infile, palette.far());
   std::fclose(infile);
 
   MCGANEW::start_MCGA();

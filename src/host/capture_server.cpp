@@ -61,20 +61,22 @@ class CaptureServer {
     }
   }
 
+  // After the first file that cannot be written the capture stops, as its line says: the events
+  // are still taken, so the programs go on, but nothing more is written.
   void write(const Event& event) {
+    if (stopped_) return;
     std::string why;
     if (png::write_indexed_png(directory_ + "/" + event.file_name, event.pixels.data(), event.dac,
-                               why) ||
-        reported_) {
+                               why)) {
       return;
     }
     std::fprintf(stderr, "bramblix: capture stopped: %s\n", why.c_str());
-    reported_ = true;
+    stopped_ = true;
   }
 
   std::string directory_;
   std::uint32_t served_ = 0;
-  bool reported_ = false;
+  bool stopped_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -153,113 +153,170 @@ void sleep_while_still(Presenter& presenter, StillSleep& still, WatchedWindow& w
   }
 }
 
-}  // namespace
+// The host's loop over the display's frames, and what it keeps from one frame to the next.
+class HostLoop {
+ public:
+  HostLoop(pid_t child, const Hooks& hooks)
+      : child_(child),
+        hooks_(hooks),
+        presenter_tried_(pc::options().headless),
+        watched_(child, hooks.song) {
+    // The host may sleep only on the real clock (on the virtual one its seat waits instead).
+    if (!virtual_time()) still_ = std::make_unique<StillSleep>(child);
+  }
 
-int run_until_exit(pid_t child, const Hooks& hooks) {
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
-
-  // No window until a program sets mode 13h (and none at all when headless).
-  std::unique_ptr<Presenter> presenter = Presenter::none();
-  bool presenter_tried = pc::options().headless;
-  auto image = std::make_unique<media::ScreenImage>();
-  std::optional<int> child_status;
-  std::int64_t last_present_wall = 0;
-  WatchedWindow watched(child, hooks.song);
-  bool quit_in_window = false;
-  bool ending = false;
-  // Made where the host may sleep: on the real clock (the virtual one has the host's seat wait).
-  std::unique_ptr<StillSleep> still;
-  if (!virtual_time()) still = std::make_unique<StillSleep>(child);
-  bool may_sleep = false;         // the last look was still, and nothing else is due
-  std::uint32_t still_since = 0;  // the goings-on count at that look
-
-  while (!switched_off()) {
-    if (child_status && !ending) {
-      // The child ended by itself (not by a signal): the last screen stays while the ending
-      // (the music's fade) goes on.
-      if (!hooks.begin_ending || *child_status >= 128) break;
-      hooks.begin_ending(presenter->shows());
-      ending = true;
+  // Until the child has ended and its ending is over, or the machine is switched off.
+  void run() {
+    while (!switched_off() && !ended()) {
+      if (may_sleep_) {
+        sleep_while_still(*presenter_, *still_, watched_, still_since_, child_, child_status_);
+        may_sleep_ = false;
+      }
+      std::int64_t frame = 0;
+      const WaitEnd end = wait_for_frame(frame);
+      if (end == WaitEnd::Off) break;
+      reap(child_, child_status_);
+      if (end != WaitEnd::Reached && !pc::machine_paused()) continue;
+      open_window_once_asked();
+      const Look look = look_at_machine();
+      const PresenterInput input = presenter_->poll();
+      if (may_sleep_after(look, input)) {
+        may_sleep_ = true;
+        still_since_ = look.goings_on_before;
+      }
+      take(input);
+      if (hooks_.on_frame && end == WaitEnd::Reached) {
+        snapshot(*image_);
+        if (!hooks_.on_frame(frame, *image_)) switch_off();
+      }
     }
-    if (ending && (!hooks.ending_done || hooks.ending_done())) break;
-    if (may_sleep) {
-      sleep_while_still(*presenter, *still, watched, still_since, child, child_status);
-      may_sleep = false;
+  }
+
+  // Ends every program of the machine and closes the window; the host's exit status.
+  int finish() {
+    if (pc::machine_paused()) pc::resume_machine();  // every program's waits end at the switch-off
+    const bool off = switched_off();
+    switch_off();  // a program starting just now leaves at once instead of outliving the host
+    end_all_programs(child_, child_status_);
+    stop_capture_server();
+    restore_terminal_at_start();
+    presenter_.reset();
+    if (g_stop_signal) return 128 + g_stop_signal;
+    if (quit_in_window_) return 0;  // the user ended the show
+    if (off) return 130;
+    return child_status_.value_or(127);
+  }
+
+ private:
+  // What one look at the machine found.
+  struct Look {
+    bool still = false;  // every program waited and the window already showed the screen
+    std::uint32_t goings_on_before = 0;
+  };
+
+  // Whether the loop is over: the child ended by a signal, or by itself with no ending to hold
+  // (or once that ending is over). An ending keeps the last screen while the music fades.
+  bool ended() {
+    if (child_status_ && !ending_) {
+      if (!hooks_.begin_ending || *child_status_ >= 128) return true;
+      hooks_.begin_ending(presenter_->shows());
+      ending_ = true;
     }
-    // The host follows the clock at each frame start without moving it: on the virtual clock a
-    // machine whose programs all wait for an event nobody can cause stands still. It looks for
-    // ended children now and then meanwhile.
-    // With nothing to present and no one to tell, a frame now and then is enough to reap.
-    const bool every_frame = presenter->shows() || !presenter_tried || hooks.on_frame;
-    const std::int64_t frame = pc::next_frame_start(
-        every_frame ? pc::machine_ns()
-                    : pc::machine_ns() + scale_ns(kQuietHostNs, pc::machine_speed()));
-    WaitEnd end = WaitEnd::TimedOut;
+    return ending_ && (!hooks_.ending_done || hooks_.ending_done());
+  }
+
+  // The host follows the clock at each frame start without moving it: on the virtual clock a
+  // machine whose programs all wait for an event nobody can cause stands still. With nothing
+  // to present and no one to tell, a frame now and then is enough to reap.
+  WaitEnd wait_for_frame(std::int64_t& frame) {
+    const bool every_frame = presenter_->shows() || !presenter_tried_ || hooks_.on_frame;
+    frame = pc::next_frame_start(every_frame ? pc::machine_ns()
+                                             : pc::machine_ns() +
+                                                   scale_ns(kQuietHostNs, pc::machine_speed()));
     if (pc::machine_paused()) {
       // The paused clock reaches no frame: the window still takes its keys (to resume).
       sleep_wall_ns(kPausedLookNs);
-    } else {
-      end = machine().clock->wait({.until = frame, .drives = false});
-      if (end == WaitEnd::Off) break;
+      return WaitEnd::TimedOut;
     }
-    reap(child, child_status);
-    if (end != WaitEnd::Reached && !pc::machine_paused()) continue;
-    if (!presenter_tried && shared().graphics_requested.load()) {
-      presenter_tried = true;
-      presenter = open_window();
-    }
-    // Present at most about 120 times a second of wall time, whatever the machine's speed.
+    return machine().clock->wait({.until = frame, .drives = false});
+  }
+
+  // No window until a program sets mode 13h (and none at all when headless).
+  void open_window_once_asked() {
+    if (presenter_tried_ || !shared().graphics_requested.load()) return;
+    presenter_tried_ = true;
+    presenter_ = open_window();
+  }
+
+  // Presents the screen, at most about 120 times a second of wall time whatever the machine's
+  // speed, and sees whether the machine stands still.
+  Look look_at_machine() {
     const std::int64_t now = wall_ns();
-    bool still_look = false;
-    std::uint32_t goings_on_before = 0;
-    if (presenter->shows() && now - last_present_wall >= 8'000'000) {
-      last_present_wall = now;
+    Look look;
+    if (presenter_->shows() && now - last_present_wall_ >= 8'000'000) {
+      last_present_wall_ = now;
       // Counted and checked before the screen is read: a program that wrote it and then waited
       // has its writes in the snapshot.
-      goings_on_before = goings_on();
+      look.goings_on_before = goings_on();
       const bool programs_wait = programs_still();
-      snapshot(*image);
-      watched.before_show(*presenter, *image, now);
-      still_look = !presenter->show(*image) && programs_wait;
-    } else if (presenter_tried && !presenter->shows()) {
-      goings_on_before = goings_on();
-      still_look = programs_still();
+      snapshot(*image_);
+      watched_.before_show(*presenter_, *image_, now);
+      look.still = !presenter_->show(*image_) && programs_wait;
+    } else if (presenter_tried_ && !presenter_->shows()) {
+      look.goings_on_before = goings_on();
+      look.still = programs_still();
     }
-    const PresenterInput input = presenter->poll();
+    return look;
+  }
+
+  // Whether the host may sleep until something goes on: the machine stood still with its screen
+  // shown, no input came, and nothing else is due: no ending fading, no frame sink, no pause,
+  // no note or panel of the window's own, and a bell to be woken by.
+  bool may_sleep_after(const Look& look, const PresenterInput& input) const {
     const bool input_came = input.quit || input.keys_pressed > 0 || !input.host_actions.empty();
-    if (still_look && !input_came && still != nullptr && still->bell.fd() >= 0 && !ending &&
-        !hooks.on_frame && !pc::machine_paused() &&
-        (!presenter->shows() || presenter->can_sleep())) {
-      may_sleep = true;
-      still_since = goings_on_before;
-    }
+    if (!look.still || input_came) return false;
+    if (still_ == nullptr || still_->bell.fd() < 0) return false;
+    if (ending_ || hooks_.on_frame || pc::machine_paused()) return false;
+    return !presenter_->shows() || presenter_->can_sleep();
+  }
+
+  // The window's input: a quit switches the machine off, keys go to the programs, the window's
+  // own keys to watching.
+  void take(const PresenterInput& input) {
     if (input.quit) {
-      quit_in_window = true;
+      quit_in_window_ = true;
       switch_off();
     }
     if (input.keys_pressed > 0) {
       shared().keys_waiting.fetch_add(input.keys_pressed);
       pc::announce_change();
     }
-    watched.handle(*presenter, input);
-    if (hooks.on_frame && end == WaitEnd::Reached) {
-      snapshot(*image);
-      if (!hooks.on_frame(frame, *image)) switch_off();
-    }
+    watched_.handle(*presenter_, input);
   }
 
-  if (pc::machine_paused()) pc::resume_machine();  // every program's waits end at the switch-off
-  const bool off = switched_off();
-  switch_off();  // a program starting just now leaves at once instead of outliving the host
-  end_all_programs(child, child_status);
-  stop_capture_server();
-  restore_terminal_at_start();
-  presenter.reset();
-  if (g_stop_signal) return 128 + g_stop_signal;
-  if (quit_in_window) return 0;  // the user ended the show
-  if (off) return 130;
-  return child_status.value_or(127);
+  pid_t child_;
+  const Hooks& hooks_;
+  std::unique_ptr<Presenter> presenter_ = Presenter::none();
+  bool presenter_tried_;
+  std::unique_ptr<media::ScreenImage> image_ = std::make_unique<media::ScreenImage>();
+  std::optional<int> child_status_;
+  std::int64_t last_present_wall_ = 0;
+  WatchedWindow watched_;
+  bool quit_in_window_ = false;
+  bool ending_ = false;
+  std::unique_ptr<StillSleep> still_;
+  bool may_sleep_ = false;         // the last look was still, and nothing else is due
+  std::uint32_t still_since_ = 0;  // the goings-on count at that look
+};
+
+}  // namespace
+
+int run_until_exit(pid_t child, const Hooks& hooks) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
+  HostLoop loop(child, hooks);
+  loop.run();
+  return loop.finish();
 }
 
 }  // namespace host

@@ -12,6 +12,8 @@ constexpr unsigned char kXmpSetPan = 0x08;
 struct Song::Context {
   xmp_context ctx = xmp_create_context();
   bool loaded = false;
+  // The module as libxmp holds it, looked up once it is loaded (valid until it is released).
+  const xmp_module* mod = nullptr;
   ~Context() {
     if (loaded) {
       xmp_end_player(ctx);
@@ -24,11 +26,7 @@ struct Song::Context {
 namespace {
 
 // Markers are sync points, never sound: take every 8xx out of the mixer's copy of the patterns.
-void silence_markers(xmp_context ctx) {
-  xmp_module_info info{};
-  xmp_get_module_info(ctx, &info);
-  xmp_module* mod = info.mod;
-  if (mod == nullptr) return;
+void silence_markers(xmp_module* mod) {
   for (int t = 0; t < mod->trk; ++t) {
     xmp_track* track = mod->xxt[t];
     if (track == nullptr) continue;
@@ -58,25 +56,32 @@ std::unique_ptr<Song> Song::load(std::span<const std::uint8_t> file, int rate, b
     return nullptr;
   }
   song->xmp_->loaded = true;
-  if (song->length() == 0) {
+  xmp_module_info info{};
+  xmp_get_module_info(song->xmp_->ctx, &info);
+  if (info.mod == nullptr || info.mod->len == 0) {
     why = "the song has no positions to play";
     return nullptr;
   }
+  song->xmp_->mod = info.mod;
   song->markers_ = MarkerTable::scan(file);
-  if (song->markers_.is_mod()) silence_markers(song->xmp_->ctx);
+  if (song->markers_.is_mod()) silence_markers(info.mod);
   song->rate_ = rate;
   song->stereo_ = stereo;
-  song->start_player();
+  if (!song->start_player()) {
+    why = "the mixer cannot play it at " + std::to_string(rate) + " Hz";
+    return nullptr;
+  }
   return song;
 }
 
 Song::~Song() = default;
 
-void Song::start_player() {
-  xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO);
+bool Song::start_player() {
+  if (xmp_start_player(xmp_->ctx, rate_, stereo_ ? 0 : XMP_FORMAT_MONO) != 0) return false;
   xmp_set_player(xmp_->ctx, XMP_PLAYER_VOLUME, volume_);
   xmp_set_player(xmp_->ctx, XMP_PLAYER_MIX, separation_);
   if (!mixing_) set_mixing(false);  // starting the player unmutes every channel
+  return true;
 }
 
 void Song::set_mixing(bool on) {
@@ -101,7 +106,8 @@ Song::Tick Song::render_tick() {
 
 void Song::restart() {
   xmp_end_player(xmp_->ctx);
-  start_player();
+  // The rate and channels the player started with at load time: it starts again with them.
+  [[maybe_unused]] const bool started = start_player();
 }
 
 bool Song::restart_at(int order) {
@@ -132,18 +138,13 @@ bool Song::restart_at(int order) {
 
 bool Song::has_order(int order) const {
   if (order < 0 || order >= length()) return false;
-  xmp_module_info info{};
-  xmp_get_module_info(xmp_->ctx, &info);
   // Some formats keep skip and end markers in the order list; they name no pattern to play.
-  return info.mod->xxo[order] < info.mod->pat;
+  return xmp_->mod->xxo[order] < xmp_->mod->pat;
 }
 
 bool Song::jump(int order, int row) {
   if (!has_order(order)) return false;
-  xmp_module_info info{};
-  xmp_get_module_info(xmp_->ctx, &info);
-  const int pattern_index = info.mod->xxo[order];
-  const xmp_pattern* pattern = info.mod->xxp[pattern_index];
+  const xmp_pattern* pattern = xmp_->mod->xxp[xmp_->mod->xxo[order]];
   const int last_row = pattern != nullptr ? pattern->rows - 1 : 0;
   xmp_set_position(xmp_->ctx, order);
   // Also for row 0: a position that is already the current order moves nothing by itself.
@@ -162,24 +163,19 @@ void Song::set_separation(int percent) {
 }
 
 int Song::module_channels() const {
-  xmp_module_info info{};
-  xmp_get_module_info(xmp_->ctx, &info);
-  return info.mod ? info.mod->chn : 0;
+  return xmp_->mod->chn;
 }
 
 int Song::length() const {
-  xmp_module_info info{};
-  xmp_get_module_info(xmp_->ctx, &info);
-  return info.mod ? info.mod->len : 0;
+  return xmp_->mod->len;
 }
 
 int Song::rows_at(int order) const {
   if (order < 0 || order >= length()) return 0;
-  xmp_module_info info{};
-  xmp_get_module_info(xmp_->ctx, &info);
-  const int pattern_index = info.mod->xxo[order];
-  if (pattern_index >= info.mod->pat || info.mod->xxp[pattern_index] == nullptr) return 0;
-  return info.mod->xxp[pattern_index]->rows;
+  const xmp_module* mod = xmp_->mod;
+  const int pattern_index = mod->xxo[order];
+  if (pattern_index >= mod->pat || mod->xxp[pattern_index] == nullptr) return 0;
+  return mod->xxp[pattern_index]->rows;
 }
 
 }  // namespace player

@@ -7,20 +7,16 @@
 #include "gfx/mcganew.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
-#include "seq/bmphead.h"
+#include "picture_format/bmphead.h"
+#include "picture_format/read_picture.h"
 
 namespace Rundale {
 
 void ReadPicture(std::FILE* infile) {
-  BMPHEAD theBMPheader{};
-  std::fread(&theBMPheader, 1, sizeof theBMPheader, infile);
-  const std::int16_t hsize = static_cast<std::int16_t>(theBMPheader.headersize & 0xFFFF);
+  const std::int16_t hsize = ReadRowsOffset(infile);
 
-  // Zeroed first, so the entries a short file lacks load as black.
   pc::LocalBytes palette(kColourTableBytes);
-  for (std::size_t k = 0; k < kColourTableBytes; ++k) palette[k] = 0;
-  std::fseek(infile, kColourTableOffset, SEEK_SET);
-  pc::far_read(infile, palette.far(), kColourTableBytes);
+  ReadColourTable(infile, palette.far());
 
   // Blue, green, red, reserved (0..255) into red, green, blue (0..63), in place. Going upwards
   // is safe: triple i never reaches past the bytes of entry i, which are read first.

@@ -71,13 +71,13 @@ Bytes XmSong() {
 TEST(ShowCheck, OneLineForEachKindOfBadFile) {
   using Check = std::function<std::optional<std::string>()>;
   const auto picture = [](const char* name, Bytes b,
-                          player::PictureReader reader = player::PictureReader::kSequencer) {
-    return Check([=] { return player::picture_problem(name, b, reader); });
+                          bramblix::PictureReader reader = bramblix::PictureReader::kSequencer) {
+    return Check([=] { return bramblix::picture_problem(name, b, reader); });
   };
   const auto song = [](const char* name, Bytes b) {
-    return Check([=] { return player::check_song(name, b).problem; });
+    return Check([=] { return bramblix::check_song(name, b).problem; });
   };
-  const auto fade = player::PictureReader::kFade;
+  const auto fade = bramblix::PictureReader::kFade;
   const struct {
     const char* what;
     Check check;
@@ -110,10 +110,11 @@ TEST(ShowCheck, OneLineForEachKindOfBadFile) {
       {"fade picture with colour 0 not black", picture("caldur.bmp", ColourZero(40), fade),
        "caldur.bmp: colour 0 is not black; the half of the screen not being shown would be filled "
        "with it. Convert it: ./bramblix-picture --black-first caldur.bmp caldur.bmp"},
-      {"missing picture", [] { return std::optional(player::missing_picture("presents.bmp", {})); },
+      {"missing picture",
+       [] { return std::optional(bramblix::missing_picture("presents.bmp", {})); },
        "presents.bmp: missing; the show will stop there with \"Can't open presents.bmp\""},
       {"missing fade picture",
-       [] { return std::optional(player::missing_picture("caldur.bmp", fade)); },
+       [] { return std::optional(bramblix::missing_picture("caldur.bmp", fade)); },
        "the picture fade will end at once with \"Can't open caldur.bmp\""},
       {"a good song", song("ASTRELLC.MOD", Song(26)), nullptr},
       {"a short song", song("ASTRELLC.MOD", Song(18)),

@@ -41,8 +41,8 @@ TEST(SongCheckWorker, GivesTheOneSongChecksVerdictsSongAfterSong) {
 
   fuzz::SongCheckWorker worker(kRate, true);
   for (const auto& [name, bytes] : songs) {
-    const player::SongPreflight alone = player::preflight_song(bytes, kRate, true);
-    const player::SongPreflight in_worker = worker.check(bytes);
+    const bramblix::SongPreflight alone = bramblix::preflight_song(bytes, kRate, true);
+    const bramblix::SongPreflight in_worker = worker.check(bytes);
     EXPECT_EQ(in_worker.playable, alone.playable) << name;
     EXPECT_EQ(in_worker.why, alone.why) << name;
   }

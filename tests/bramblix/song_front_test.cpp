@@ -12,7 +12,7 @@ TEST(SongFront, VolumeStepsMuteAndJumpsGoThroughTheRecord) {
   TDVTInfo record{};
   record.soundVolume = 85;  // /v:85
   record.seq = 11;
-  player::MuteState mute;
+  bramblix::MuteState mute;
   struct Step {
     SongAction action;
     int volume;        // soundVolume afterwards
@@ -29,25 +29,25 @@ TEST(SongFront, VolumeStepsMuteAndJumpsGoThroughTheRecord) {
       {SongAction::kVolumeDown, 80, "volume 80 %"},  // a step while muted unmutes
   };
   for (const Step& s : steps) {
-    const auto note = player::apply_song_action(s.action, record, mute);
+    const auto note = bramblix::apply_song_action(s.action, record, mute);
     EXPECT_EQ(record.soundVolume, s.volume);
     EXPECT_EQ(note.value_or(""), s.note);
   }
-  for (int i = 0; i < 9; ++i) player::apply_song_action(SongAction::kVolumeDown, record, mute);
+  for (int i = 0; i < 9; ++i) bramblix::apply_song_action(SongAction::kVolumeDown, record, mute);
   EXPECT_EQ(record.soundVolume, 0);  // and no lower
 
   // A jump as a program makes it: order and row first, the request last.
   record.jumpPosNote = 17;
-  EXPECT_FALSE(player::apply_song_action(SongAction::kNextOrder, record, mute));
+  EXPECT_FALSE(bramblix::apply_song_action(SongAction::kNextOrder, record, mute));
   EXPECT_EQ(record.jumpPosSeq, 12);
   EXPECT_EQ(record.jumpPosNote, 0);
   EXPECT_EQ(record.jumpNewPos, 1);
   // Before the player has taken it, a second press goes on from the order asked for.
-  player::apply_song_action(SongAction::kNextOrder, record, mute);
+  bramblix::apply_song_action(SongAction::kNextOrder, record, mute);
   EXPECT_EQ(record.jumpPosSeq, 13);
   record.jumpNewPos = 0;  // the player took it
   record.seq = 0;
-  player::apply_song_action(SongAction::kPreviousOrder, record, mute);
+  bramblix::apply_song_action(SongAction::kPreviousOrder, record, mute);
   EXPECT_EQ(record.jumpPosSeq, 0);  // not before the first order
   EXPECT_EQ(record.jumpNewPos, 1);
 }
@@ -61,7 +61,7 @@ TEST(SongFront, StateCarriesTheRecordAndTheSongAsHeard) {
   record.semaphores[17] = 1;
   record.semaphores[255] = 2;
   record.soundVolume = 80;  // not the panel's
-  const overlay::SongState s = player::song_state(record, 6, 125);
+  const overlay::SongState s = bramblix::song_state(record, 6, 125);
   EXPECT_EQ(s.seq, 11);
   EXPECT_EQ(s.pos, 32);
   EXPECT_EQ(s.tick_counter, 123456u);

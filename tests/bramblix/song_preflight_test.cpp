@@ -20,7 +20,7 @@
 #include "song_preflight.h"
 #include "test_mod.h"
 
-namespace player {
+namespace bramblix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ TEST(MixerWatchdog, ALockedMixerThatStillPublishesTicksKeepsTheShowGoing) {
 }
 
 }  // namespace
-}  // namespace player
+}  // namespace bramblix

@@ -147,7 +147,7 @@ TEST_F(VespinRunTest, RunsThePartAndEndsInTextMode) {
   const std::int64_t start = pc::machine_ns();
   EXPECT_EQ(RunVespin(), 0);
   const double seconds = static_cast<double>(pc::machine_ns() - start) / 1e9;
-  EXPECT_GE(seconds, 404 / pc::kFrameRateHz + 3.4);
+  EXPECT_GE(seconds, 404 / pc::kDisplayFrameRate.hz() + 3.4);
 
   ASSERT_EQ(loads.tables.size(), 35u);
   EXPECT_EQ(loads.tables[0], (std::array<std::uint8_t, 768>{}));

@@ -49,13 +49,12 @@ class StreamPause : public ::testing::TestWithParam<bool> {
   std::unique_ptr<Song> song_;
   TDVTInfo* record_ = nullptr;
   std::unique_ptr<PlayerCore> core_;
-  std::mutex mutex_;
   std::unique_ptr<StreamDriver> driver_;
 };
 
 TEST_P(StreamPause, TheClockAndTheTickCounterStandStillWhilePaused) {
   core_->command(3);
-  driver_ = std::make_unique<StreamDriver>(*core_, mutex_, nullptr, kRate);
+  driver_ = std::make_unique<StreamDriver>(*core_, nullptr, kRate);
   driver_->start();
   wait_for_ticks(3);
   pc::pause_machine();

@@ -10,7 +10,6 @@
 #include "player/fade_out.h"
 #include "player/player_core.h"
 #include "player/stream_driver.h"
-#include "progress_line.h"
 #include "song_core_fixture.h"
 #include "test_mod.h"
 #include "watch_options.h"
@@ -18,6 +17,10 @@
 namespace player {
 namespace {
 
+using bramblix::kDefaultSeparation;
+using bramblix::kEndFadeSeconds;
+using bramblix::speed_notice;
+using bramblix::start_order_error;
 using player_test::TestMod;
 
 constexpr int kRate = player_test::kCoreRate;
@@ -126,23 +129,6 @@ TEST_F(WatchTest, TheEndFadesToSilenceOverTwoSeconds) {
   }
   EXPECT_LT(previous, playing * 0.01);
   EXPECT_EQ(level(faded, 20 * tenth, 10 * tenth), 0.0);  // after the fade: silence
-}
-
-TEST(ProgressLine, SaysWhatRunsWhereTheSongIsAndHowLongToGo) {
-  struct Case {
-    ProgressState state;
-    const char* line;
-  };
-  const Case cases[] = {
-      {{"rundale.exe", 0, 0, 0.0}, "rundale.exe  00:00  elapsed 0:00  about ?:?? to go"},
-      // 11.5 orders in 69 s: 6 s an order, 13.5 orders left.
-      {{"orbika.exe", 11, 32, 69.0}, "orbika.exe  11:32  elapsed 1:09  about 1:21 to go"},
-      // Started at 11: 1 order in 10 s, 13 left.
-      {{"orbika.exe", 12, 0, 10.0, 11}, "orbika.exe  12:00  elapsed 0:10  about 2:10 to go"},
-      {{"", 25, 3, 150.4}, "25:03  elapsed 2:30  about 0:00 to go"},
-      {{"spinring.exe", 2, 0, 12.0, 0, 4}, "spinring.exe  02:00  elapsed 0:12  about 0:12 to go"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(format_progress(c.state), c.line);
 }
 
 TEST(SpeedNotice, OnlyAMachineClockOtherThanTheWallClockSilencesTheSong) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "seq/bmphead.h"
+#include "picture_format/bmphead.h"
 
 namespace picture_file {
 

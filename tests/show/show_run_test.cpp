@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_format/bmphead.h"
 #include "png/png_image.h"
-#include "seq/bmphead.h"
 
 namespace fs = std::filesystem;
 

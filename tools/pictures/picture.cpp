@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "seq/bmphead.h"
+#include "picture_format/bmphead.h"
 
 namespace pictures {
 namespace {

@@ -322,21 +322,6 @@ std::uint32_t change_seen() {
   return state().change.load();
 }
 
-void announce_change() {
-  ClockState& c = state();
-  if (virtual_time()) {
-    SeatLock lock;
-    c.change.fetch_add(1);
-    for (ClockSeat& s : c.seats) {
-      if (s.state.load() == Seat::Waiting && s.on_change.load()) mark_running(s);
-    }
-  } else {
-    c.change.fetch_add(1);
-  }
-  futex_wake_all(c.change);
-  wake_moved_byte_watches();
-}
-
 void wake_every_wait() {
   ClockState& c = state();
   c.change.fetch_add(1);
@@ -529,8 +514,21 @@ void idle_until(const std::function<bool()>& done) {
   while (!done()) idle_pass();
 }
 
+// Bumps the change word and wakes every loop waiting on it; on the virtual clock every seat
+// waiting for a change is running again from this moment, so time cannot move before it looked.
 void announce_change() {
-  detail::announce_change();
+  detail::ClockState& c = detail::state();
+  if (detail::virtual_time()) {
+    detail::SeatLock lock;
+    c.change.fetch_add(1);
+    for (detail::ClockSeat& s : c.seats) {
+      if (s.state.load() == detail::Seat::Waiting && s.on_change.load()) detail::mark_running(s);
+    }
+  } else {
+    c.change.fetch_add(1);
+  }
+  detail::futex_wake_all(c.change);
+  detail::wake_moved_byte_watches();
 }
 
 }  // namespace pc

@@ -61,7 +61,6 @@ const MachineClock& stopped_clock();
 bool sleep_until_machine_ns_unless_off(std::int64_t virtual_ns);
 // The machine's change word: waiting loops sleep on it, events bump it.
 std::uint32_t change_seen();
-void announce_change();
 // The machine was switched off: every wait ends. Safe in a signal handler.
 void wake_every_wait();
 

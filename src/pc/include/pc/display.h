@@ -6,17 +6,33 @@
 
 namespace pc {
 
-// One frame of the virtual display: 449 lines of 800 dots, 400 lines shown; the vertical
-// blanking covers lines 400..448 and the vertical retrace lines 412..413; the last 160 dots of
-// every line are its horizontal blanking.
-inline constexpr double kFrameRateHz = 70.086;
+// One frame of the virtual display: 449 lines of 800 dots at a 25.175 MHz dot clock, 400 lines
+// shown; the vertical blanking covers lines 400..448 and the vertical retrace lines 412..413; the
+// last 160 dots of every line are its horizontal blanking.
+inline constexpr std::int64_t kDotClockHz = 25'175'000;
 inline constexpr int kLinesPerFrame = 449;
 inline constexpr int kVisibleLines = 400;
 inline constexpr int kRetraceFirstLine = 412;
 inline constexpr int kRetraceLines = 2;
 inline constexpr int kDotsPerLine = 800;
 inline constexpr int kVisibleDots = 640;
-inline constexpr std::int64_t kFrameNs = static_cast<std::int64_t>(1e9 / kFrameRateHz + 0.5);
+
+// An exact number of frames a second, num / den.
+struct FrameRate {
+  std::int64_t num = 0;
+  std::int64_t den = 1;
+  constexpr double hz() const { return static_cast<double>(num) / static_cast<double>(den); }
+  friend bool operator==(const FrameRate&, const FrameRate&) = default;
+};
+// The display's rate, exactly: the dot clock over 800 x 449 dots, 125875 / 1796 (about 70.086 Hz).
+inline constexpr FrameRate kDisplayFrameRate{kDotClockHz / 200,
+                                             std::int64_t{kDotsPerLine} * kLinesPerFrame / 200};
+static_assert(kDisplayFrameRate.num * 200 == kDotClockHz &&
+              kDisplayFrameRate.den * 200 == std::int64_t{kDotsPerLine} * kLinesPerFrame);
+// One frame in nanoseconds, the exact rate's to the nearest nanosecond (the beam drifts from the
+// exact rate by 35 us an hour).
+inline constexpr std::int64_t kFrameNs =
+    (1'000'000'000 * kDisplayFrameRate.den + kDisplayFrameRate.num / 2) / kDisplayFrameRate.num;
 
 // Where the beam is at virtual time t (ns since the machine started).
 struct BeamPosition {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "dvt_record/dvt_info.h"
@@ -58,6 +59,10 @@ class PlayerCore {
   // Called at each tick published with the first sample of that tick (for measurements).
   std::function<void(std::int64_t tick_start)> on_publish;
 
+  // The core's lock: held by whoever drives it (the stream, a command from a program) for each
+  // step, and looked at by the watchdog that ends a show whose mixer hangs.
+  std::mutex& mutex() { return mutex_; }
+
  private:
   struct PendingTick {
     std::int64_t start;
@@ -79,6 +84,7 @@ class PlayerCore {
   std::deque<PendingTick> pending_;
   std::atomic<int> heard_speed_{0};
   std::atomic<int> heard_tempo_{0};
+  std::mutex mutex_;
 };
 
 // soundVolume as the mixer's master volume: the byte counts percent, so "/v:80" plays at 80 %,

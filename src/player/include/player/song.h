@@ -66,7 +66,7 @@ class Song {
 
  private:
   Song() = default;
-  void start_player();
+  bool start_player();
 
   struct Context;
   std::unique_ptr<Context> xmp_;

@@ -21,10 +21,12 @@ namespace player {
 std::int64_t stream_frame_at(std::int64_t elapsed_ns, int rate);
 
 // One pass without a device: the stream runs on the clock, `elapsed_ns` after it began, and
-// the ticks whose time has come, at most `max_ticks` of them, are rendered and heard at once.
-// False when ticks whose time has come are left for the next pass.
+// the ticks whose time has come, at most `max_ticks` of them, are rendered and heard at once;
+// their samples are appended to `out` when given. False when ticks whose time has come are left
+// for the next pass.
 bool step_on_clock(PlayerCore& core, int rate, std::int64_t elapsed_ns,
-                   int max_ticks = std::numeric_limits<int>::max());
+                   int max_ticks = std::numeric_limits<int>::max(),
+                   std::vector<std::int16_t>* out = nullptr);
 
 // The time since the stream began at which `sample` is heard on the clock: the first elapsed
 // time at which step_on_clock reaches it.
@@ -83,9 +85,10 @@ class MixedAudioTap {
 class StreamDriver {
  public:
   // Without `audio`, the song follows the machine clock, and unless `mix_without_device` its
-  // ticks are not mixed, since no one hears them. `mutex` guards `core` against the command
-  // routine, which runs on another thread. A `tap` (without `audio`) is given every sample mixed.
-  StreamDriver(PlayerCore& core, std::mutex& mutex, std::unique_ptr<AudioOutput> audio, int rate,
+  // ticks are not mixed, since no one hears them. Each pass holds the core's lock, which the
+  // command routine takes on another thread. A `tap` (without `audio`) is given every sample
+  // mixed.
+  StreamDriver(PlayerCore& core, std::unique_ptr<AudioOutput> audio, int rate,
                bool mix_without_device = false, MixedAudioTap* tap = nullptr);
   ~StreamDriver();
   void start();
@@ -100,7 +103,6 @@ class StreamDriver {
   void run();
 
   PlayerCore& core_;
-  std::mutex& mutex_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
   int seat_ = -1;  // on the machine's virtual clock

@@ -13,18 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "pc/display.h"
+
 namespace recording {
 
-// An exact number of frames a second, num / den.
-struct FrameRate {
-  std::int64_t num = 0;
-  std::int64_t den = 1;
-  double hz() const { return static_cast<double>(num) / static_cast<double>(den); }
-  friend bool operator==(const FrameRate&, const FrameRate&) = default;
-};
-
-// The virtual display's rate: a 25.175 MHz dot clock over 800 x 449 dots, about 70.086 Hz.
-inline constexpr FrameRate kDisplayFrameRate{25'175'000 / 200, (800 * 449) / 200};
+// Rates as the display's own (pc/display.h): an exact number of frames a second.
+using pc::FrameRate;
+using pc::kDisplayFrameRate;
 
 struct RecordSettings {
   // Frames a second in the file. The display's own rate keeps every frame; any other rate shows,
