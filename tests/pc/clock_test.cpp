@@ -11,6 +11,7 @@
 
 #include "machine/clock.h"
 #include "machine/time_jump.h"
+#include "pc/owner.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
 
@@ -98,7 +99,7 @@ TEST_F(VirtualMachine, DelaysEndExactlyWhereTheyWould) {
 
 TEST_F(VirtualMachine, NothingAdvancesWhilePaused) {
   pc::delay(10);
-  pc::detail::pause_clock();
+  pc::pause_machine();
   std::atomic<std::int64_t> end{-1};
   std::thread t([&] {
     pc::delay(20);
@@ -107,7 +108,7 @@ TEST_F(VirtualMachine, NothingAdvancesWhilePaused) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(pc::machine_ns(), 10'000'000);
   EXPECT_EQ(end.load(), -1);
-  pc::detail::resume_clock();
+  pc::resume_machine();
   t.join();
   EXPECT_EQ(end.load(), 30'000'000);
 }

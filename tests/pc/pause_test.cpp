@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "machine/clock.h"
+#include "pc/owner.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
 
@@ -26,12 +27,12 @@ TEST(MachinePause, TheClockAndADelayStandStillWhilePaused) {
     delay_end = pc::machine_ns();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  pc::detail::pause_clock();
+  pc::pause_machine();
   const std::int64_t paused_at = pc::machine_ns();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_EQ(pc::machine_ns(), paused_at);
   EXPECT_EQ(delay_end.load(), -1) << "the delay ended during the pause";
-  pc::detail::resume_clock();
+  pc::resume_machine();
   t.join();
   const auto wall = Clock::now() - wall_start;
   EXPECT_GE(delay_end.load(), start + 100'000'000);

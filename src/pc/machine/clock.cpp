@@ -28,6 +28,7 @@
 #include "machine/stillness.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/owner.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 
@@ -420,45 +421,51 @@ void end_waiting_for_child() {
   wake_self(t_seat);
 }
 
-void pause_clock() {
-  ClockState& c = state();
-  if (virtual_time()) {
-    SeatLock lock;
+}  // namespace detail
+
+// Pausing: the clock stands still (on the real clock from the moment of the pause, its origin
+// moved on by the pause's length at the resume), and every wait looks again.
+void pause_machine() {
+  detail::ClockState& c = detail::state();
+  if (detail::virtual_time()) {
+    detail::SeatLock lock;
     c.paused.store(1);
   } else if (c.paused.load() == 0) {
     c.seq.fetch_add(1);
-    c.paused_at_ns.store(std::max<std::int64_t>(wall_ns(), 1));
+    c.paused_at_ns.store(std::max<std::int64_t>(detail::wall_ns(), 1));
     c.paused.store(1);
     c.seq.fetch_add(1);
   }
   c.epoch.fetch_add(1);
-  futex_wake_all(c.epoch);
+  detail::futex_wake_all(c.epoch);
   announce_change();
 }
 
-void resume_clock() {
-  ClockState& c = state();
-  if (virtual_time()) {
-    SeatLock lock;
+void resume_machine() {
+  detail::ClockState& c = detail::state();
+  if (detail::virtual_time()) {
+    detail::SeatLock lock;
     c.paused.store(0);
-    if (c.running.load() == 0) move_time();
+    if (c.running.load() == 0) detail::move_time();
   } else if (c.paused.load() != 0) {
     c.seq.fetch_add(1);
-    c.origin_ns.store(c.origin_ns.load() + (wall_ns() - c.paused_at_ns.load()));
+    c.origin_ns.store(c.origin_ns.load() + (detail::wall_ns() - c.paused_at_ns.load()));
     c.paused_at_ns.store(0);
     c.paused.store(0);
     c.seq.fetch_add(1);
   }
   c.epoch.fetch_add(1);
-  futex_wake_all(c.epoch);
+  detail::futex_wake_all(c.epoch);
   announce_change();
 }
 
-bool clock_paused() {
-  return state().paused.load() != 0;
+bool machine_paused() {
+  return detail::state().paused.load() != 0;
 }
 
-}  // namespace detail
+std::uint32_t machine_change() {
+  return detail::change_seen();
+}
 
 using namespace detail;
 

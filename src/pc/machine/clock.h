@@ -83,9 +83,4 @@ void end_waiting_for_child();
 // The environment variable that hands a child its reserved seat.
 inline constexpr const char* kClockSeatVariable = "BRAMBLIX_CLOCK_SEAT";
 
-// Pausing (the host): machine time stands still, and every wait with it.
-void pause_clock();
-void resume_clock();
-bool clock_paused();
-
 }  // namespace pc::detail

@@ -1,5 +1,5 @@
-// The machine clock as the process that owns the machine uses it: pausing, and the seats of its
-// own threads.
+// The machine clock as the process that owns the machine uses it: the seats of its own threads
+// (each takes a reserved seat under its own pid), and waiting on the clock and the change word.
 #include <unistd.h>
 
 #include "machine/clock.h"
@@ -7,16 +7,6 @@
 #include "pc/owner.h"
 
 namespace pc {
-
-void pause_machine() {
-  detail::pause_clock();
-}
-void resume_machine() {
-  detail::resume_clock();
-}
-bool machine_paused() {
-  return detail::clock_paused();
-}
 
 int reserve_clock_seat() {
   return detail::reserve_seat();
@@ -26,10 +16,6 @@ void take_clock_seat(int seat) {
 }
 void leave_clock_seat() {
   detail::leave_seat();
-}
-
-std::uint32_t machine_change() {
-  return detail::change_seen();
 }
 
 bool wait_for_machine(std::int64_t until, std::uint32_t seen) {
