@@ -1,132 +1,51 @@
 #include "instruments.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <string>
 #include <vector>
 
+#include "synth.h"
+
 namespace song {
-namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// A fixed xorshift generator: the same noise on every build.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
-  double Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<double>(state_) / 2147483648.0 - 1.0;
-  }
-
- private:
-  std::uint32_t state_;
-};
-
-// Scales the wave so that its peak reaches `peak` (of 127) and rounds it to 8 bits.
-std::vector<std::int8_t> ToBytes(const std::vector<double>& wave, double peak = 127.0) {
-  double top = 1e-9;
-  for (double v : wave) top = std::max(top, std::abs(v));
-  std::vector<std::int8_t> out(wave.size());
-  for (std::size_t i = 0; i < wave.size(); ++i) {
-    const double v = std::clamp(std::round(wave[i] / top * peak), -128.0, 127.0);
-    out[i] = static_cast<std::int8_t>(v);
-  }
-  return out;
-}
-
-// Fades the last samples of a one-shot so that it ends silent, without a click.
-void FadeTail(std::vector<double>& wave, std::size_t count) {
-  count = std::min(count, wave.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    wave[wave.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(count);
-  }
-}
-
-Sample Build(const char* name, const std::vector<double>& wave, std::uint8_t volume) {
-  Sample s;
-  s.name = name;
-  s.data = ToBytes(wave);
-  s.volume = volume;
-  return s;
-}
-
-}  // namespace
-
-Sample MakeKick() {
-  std::vector<double> w(5200);
-  double phase = 0.0;
-  Noise noise(0x1234567u);
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    const double t = static_cast<double>(i) / kDrumRate;
-    const double freq = 44.0 + 130.0 * std::exp(-t * 32.0);
-    phase += kTwoPi * freq / kDrumRate;
-    const double click = t < 0.003 ? noise.Next() * (1.0 - t / 0.003) * 0.5 : 0.0;
-    w[i] = std::tanh(1.6 * std::sin(phase) * std::exp(-t * 8.0)) + click;
-  }
-  w[0] = 0.0;
-  FadeTail(w, 400);
-  return Build("kick", w, 64);
-}
-
-Sample MakeSnare() {
-  std::vector<double> w(4200);
-  Noise noise(0x2468ACEu);
-  double body = 0.0;
-  double low = 0.0;
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    const double t = static_cast<double>(i) / kDrumRate;
-    body += kTwoPi * (175.0 + 60.0 * std::exp(-t * 40.0)) / kDrumRate;
-    low = 0.55 * noise.Next() + 0.45 * low;  // takes the harshest top off the noise
-    w[i] = 0.7 * std::sin(body) * std::exp(-t * 28.0) + 0.9 * low * std::exp(-t * 13.0);
-  }
-  w[0] = 0.0;
-  FadeTail(w, 600);
-  return Build("snare", w, 64);
-}
+using synth::Build;
+using synth::FadeTail;
+using synth::kTwoPi;
 
 namespace {
 
-// High-passed noise with an exponential decay: the hi-hats and the cymbal.
-std::vector<double> Metal(std::size_t length, double decay, std::uint32_t seed) {
-  std::vector<double> w(length);
-  Noise noise(seed);
-  double previous = 0.0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const double t = static_cast<double>(i) / kDrumRate;
-    const double n = noise.Next();
-    w[i] = (n - previous) * std::exp(-t * decay);
-    previous = n;
+// One loop of `cycles` cycles of a tone with the given partial strengths (the fundamental
+// first), with a twin `twin_cycles` cycles a loop that beats slowly against it like a chorus.
+// `cycle` is the length of one cycle in samples; the loop holds whole cycles of both.
+std::vector<double> ChorusLoop(double cycle, int cycles, int twin_cycles, double twin,
+                               const std::vector<double>& partials) {
+  const int loop = static_cast<int>(std::lround(cycles * cycle));
+  std::vector<double> w(loop, 0.0);
+  for (int i = 0; i < loop; ++i) {
+    const double x = static_cast<double>(i) / loop;
+    for (std::size_t h = 1; h <= partials.size(); ++h) {
+      const double amp = partials[h - 1];
+      w[i] += amp * (std::sin(kTwoPi * static_cast<double>(h) * cycles * x) +
+                     twin * std::sin(kTwoPi * static_cast<double>(h) * twin_cycles * x));
+    }
   }
-  w[0] = 0.0;
-  FadeTail(w, length / 6);
   return w;
 }
 
-}  // namespace
-
-Sample MakeClosedHat() {
-  return Build("closed hat", Metal(1100, 55.0, 0x3579BDFu), 64);
-}
-
-Sample MakeOpenHat() {
-  return Build("open hat", Metal(6000, 9.0, 0x13579BDu), 64);
-}
-
-Sample MakeCrash() {
-  std::vector<double> w = Metal(26000, 2.6, 0x0F1E2D3u);
-  double phase = 0.0;
+// `body` with a soft swell of `attack` samples before its loop: the swell plays once, then the
+// body loops (it is periodic, so it may start anywhere).
+Sample SwellThenLoop(const char* name, const std::vector<double>& body, int attack) {
+  std::vector<double> w(attack + body.size());
   for (std::size_t i = 0; i < w.size(); ++i) {
-    const double t = static_cast<double>(i) / kDrumRate;
-    phase += kTwoPi * (44.0 + 130.0 * std::exp(-t * 32.0)) / kDrumRate;
-    w[i] = 0.55 * w[i] + 0.9 * std::tanh(1.6 * std::sin(phase) * std::exp(-t * 8.0));
+    const double rise =
+        static_cast<int>(i) < attack ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / attack) : 1.0;
+    w[i] = rise * body[i % body.size()];
   }
-  return Build("crash", w, 64);
+  return synth::BuildLoop(name, w, static_cast<std::size_t>(attack));
 }
+
+}  // namespace
 
 Sample MakeBass() {
   // Sawtooth-like partials, the higher ones dying sooner, as a plucked string does.
@@ -141,8 +60,9 @@ Sample MakeBass() {
     }
     w[i] = v * (1.0 - std::exp(-static_cast<double>(i) / 12.0));
   }
+  synth::SoftClip(w, 1.8);  // the pluck's first peak would take the 8 bits the note needs
   FadeTail(w, 1500);
-  return Build("plucked bass", w, 64);
+  return Build("plucked bass", w);
 }
 
 Sample MakePad(bool minor) {
@@ -159,24 +79,16 @@ Sample MakePad(bool minor) {
   };
   for (double r : ratios) {
     const int c = static_cast<int>(std::lround(rootCycles * r));
-    for (int h = 1; h <= 5; ++h) {
-      const double amp = 1.0 / std::pow(h, 1.6);
+    for (int h = 1; h <= 8; ++h) {
+      const double amp = 1.0 / std::pow(h, 1.25);
       add(h * c, amp);
       add(h * (c + 1), 0.6 * amp);
     }
   }
   add(rootCycles / 2, 0.8);  // the root an octave down gives the pad weight
-  // A short swell, then the loop; the loop may start anywhere since the body is periodic.
-  constexpr int kAttack = 1400;
-  std::vector<double> w(kAttack + loop);
-  for (int i = 0; i < kAttack + loop; ++i) {
-    const double rise = i < kAttack ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / kAttack) : 1.0;
-    w[i] = rise * body[i % loop];
-  }
-  Sample s = Build(minor ? "pad minor" : "pad major", w, 64);
-  s.loopStart = static_cast<std::uint32_t>(kAttack);
-  s.loopLength = static_cast<std::uint32_t>(loop);
-  return s;
+  // Rounding its peaks off warms the pad and lets it sit louder under the same peak level.
+  synth::SoftClip(body, 2.0);
+  return SwellThenLoop(minor ? "pad minor" : "pad major", body, 1400);
 }
 
 Sample MakePluck() {
@@ -191,25 +103,44 @@ Sample MakePluck() {
     if (i < 40) w[i] *= static_cast<double>(i) / 40.0;
   }
   FadeTail(w, 1200);
-  return Build("pluck", w, 64);
+  return Build("pluck", w);
 }
 
 Sample MakeLead() {
-  // Odd partials strong, even ones softer, rolled off towards the top: a mellow reed.
-  const double cycle = kCycle / 2.0;
-  std::vector<double> w(380);
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    double v = 0.0;
-    for (int h = 1; h <= 14; ++h) {
-      const double amp = (h % 2 ? 1.0 : 0.45) / h / (1.0 + (h / 7.0) * (h / 7.0));
-      v += amp * std::sin(kTwoPi * h * static_cast<double>(i) / cycle);
-    }
-    w[i] = v;
+  // Nearly a sine, a soft second and third partial and little above: a flute more than a reed,
+  // with a slow chorus (192 cycles against 193 a loop).
+  const std::vector<double> body =
+      ChorusLoop(kCycle / 2.0, 192, 193, 0.35, {1.0, 0.32, 0.2, 0.07, 0.05, 0.02});
+  return SwellThenLoop("lead", body, 120);
+}
+
+Sample MakeStrings() {
+  // A bowed ensemble: a sawtooth rolled off above its fourth partial, three voices a little
+  // apart, swelling in over a tenth of a second or so.
+  std::vector<double> partials;
+  for (int h = 1; h <= 10; ++h) partials.push_back(1.0 / h / (1.0 + std::pow(h / 4.0, 3.0)));
+  std::vector<double> body = ChorusLoop(kCycle / 2.0, 192, 193, 0.7, partials);
+  const std::vector<double> third = ChorusLoop(kCycle / 2.0, 192, 191, 0.0, partials);
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] += 0.7 * third[i];
+  return SwellThenLoop("strings", body, 2400);
+}
+
+Sample MakeBell() {
+  // Two-operator FM struck bright and settling into a held glassy tone; 12 cycles take 190
+  // samples, so the held part loops over whole cycles.
+  const double cycle = kCycle / 4.0;
+  constexpr int kStrike = 190 * 48;
+  constexpr int kHeld = 190 * 4;
+  std::vector<double> w(kStrike + kHeld);
+  for (int i = 0; i < kStrike + kHeld; ++i) {
+    const double t = std::min(i, kStrike) / 11000.0;  // seconds, about, at the notes it plays
+    const double phase = kTwoPi * i / cycle;
+    const double index = 0.3 + 1.4 * std::exp(-t * 7.0);
+    const double level = 0.45 + 0.55 * std::exp(-t * 4.0);
+    w[i] = level * std::sin(phase + index * std::sin(2.0 * phase));
+    if (i < 24) w[i] *= i / 24.0;
   }
-  Sample s = Build("lead", w, 64);
-  s.loopStart = 0;
-  s.loopLength = static_cast<std::uint32_t>(w.size());
-  return s;
+  return synth::BuildLoop("bell", w, kStrike);
 }
 
 }  // namespace song

@@ -3,7 +3,7 @@
 // Pitched samples are built so that a note plays at its own pitch: at the playback rate of a
 // note (3546895 / period Hz) one cycle lasts kCycle samples, which puts C-2 at 130.8 Hz. A
 // sample may sound one octave above or below its note; the tune is written with that in mind.
-// Drums are built for the playback rate of C-3 (16574 Hz).
+// Drums (the tom aside) are built for the playback rate of C-3 (16574 Hz).
 #pragma once
 
 #include "mod_file.h"
@@ -17,10 +17,13 @@ Sample MakeKick();
 Sample MakeSnare();
 Sample MakeClosedHat();
 Sample MakeOpenHat();
-Sample MakeCrash();          // a cymbal with a kick under it, for the downbeat of a section
+Sample MakeCrash();          // a cymbal that rings for 2.5 s, for the downbeat of a section
+Sample MakeTom();            // a pitched tom for fills, at its note
 Sample MakeBass();           // plucked bass, one octave below its note
 Sample MakePad(bool minor);  // a looped, gently swelling triad on the note
 Sample MakePluck();          // a short bell-like pluck, one octave above its note
-Sample MakeLead();           // a looped, reedy lead, one octave above its note
+Sample MakeLead();           // a looped, soft, flute-like lead, one octave above its note
+Sample MakeStrings();        // a looped, bowed ensemble, one octave above its note
+Sample MakeBell();           // a struck, then held, glassy lead, two octaves above its note
 
 }  // namespace song

@@ -1,5 +1,7 @@
 #include "tracks.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,12 +15,16 @@ constexpr std::array<std::uint16_t, 36> kPeriods = {
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,  // octave 3
 };
 
+// A note at full volume needs no volume effect: the sample number sets the sample's own
+// volume, 64. That leaves the cell's effect free, for a speed change say.
 void PutNote(Pattern& p, int row, int channel, Instrument sample, int note, int volume) {
   Cell& c = p.rows.at(row).at(channel);
   c.sample = sample;
   c.period = PeriodOf(note);
-  c.effect = kSetVolume;
-  c.param = static_cast<std::uint8_t>(volume);
+  if (volume < 64) {
+    c.effect = kSetVolume;
+    c.param = static_cast<std::uint8_t>(volume);
+  }
 }
 
 std::vector<std::string_view> Split(std::string_view text) {
@@ -57,27 +63,37 @@ int ParseNote(std::string_view name) {
   throw std::invalid_argument("not a note name: " + std::string(name));
 }
 
-void PadTrack(Pattern& p, int channel, const Progression& chords, int volume) {
+Progression Transposed(const Progression& chords, int semitones) {
+  Progression out = chords;
+  for (Chord& c : out) c.root = ((c.root + semitones) % 12 + 12) % 12;
+  return out;
+}
+
+void PadTrack(Pattern& p, int channel, const Progression& chords, int volume, int first_row) {
   for (int bar = 0; bar < 4; ++bar) {
     const Chord& c = chords[bar];
-    if (bar > 0 && c.root == chords[bar - 1].root && c.minor == chords[bar - 1].minor) continue;
+    const int row = std::max(16 * bar, first_row);
+    if (row >= 16 * (bar + 1)) continue;
+    const bool held = bar > 0 && 16 * bar > first_row && c.root == chords[bar - 1].root &&
+                      c.minor == chords[bar - 1].minor;
+    if (held) continue;
     // Roots F..B in octave 2, C..E in octave 3: the voicing stays within one sixth.
     const int note = c.root >= 5 ? 12 + c.root : 24 + c.root;
-    PutNote(p, 16 * bar, channel, c.minor ? kPadMinor : kPadMajor, note, volume);
+    PutNote(p, row, channel, c.minor ? kPadMinor : kPadMajor, note, volume);
   }
 }
 
 void ArpTrack(Pattern& p, int channel, const Progression& chords, std::string_view shape,
-              int volume) {
+              int volume, int first_row) {
   if (shape.empty() || 16 % shape.size() != 0) throw std::invalid_argument("arpeggio shape");
   const int step = 16 / static_cast<int>(shape.size());
   for (int bar = 0; bar < 4; ++bar) {
     const Chord& c = chords[bar];
     const int base = c.root < 5 ? 12 + c.root : c.root;  // F-1..E-2, sounding F3..E4
     for (std::size_t i = 0; i < shape.size(); ++i) {
-      if (shape[i] == '.') continue;
-      const int note = base + ChordTone(c, shape[i] - '0');
-      PutNote(p, 16 * bar + step * static_cast<int>(i), channel, kPluck, note, volume);
+      const int row = 16 * bar + step * static_cast<int>(i);
+      if (shape[i] == '.' || row < first_row) continue;
+      PutNote(p, row, channel, kPluck, base + ChordTone(c, shape[i] - '0'), volume);
     }
   }
 }
@@ -96,67 +112,98 @@ void BassTrack(Pattern& p, int channel, const Progression& chords, std::string_v
   }
 }
 
+void Crash(Pattern& p, int row, int channel, int volume) {
+  PutNote(p, row, channel, kCrash, 24, volume);
+}
+
 void DrumTrack(Pattern& p, int channel, std::string_view rows) {
+  struct Hit {
+    char letter;
+    Instrument sample;
+    int note;
+    int volume;
+  };
+  static constexpr Hit kKit[] = {
+      {'K', kKick, 24, 64},      {'k', kKick, 24, 40},    {'S', kSnare, 24, 64},
+      {'s', kSnare, 24, 36},     {'g', kSnare, 24, 18},   {'H', kClosedHat, 24, 52},
+      {'h', kClosedHat, 24, 34}, {'O', kOpenHat, 24, 36}, {'C', kCrash, 24, 64},
+      {'T', kTom, 21, 58},       {'M', kTom, 16, 58},     {'L', kTom, 12, 60},
+  };
   int row = 0;
   for (char d : rows) {
     if (d == ' ') continue;
     if (row >= kRows) throw std::invalid_argument("drum line longer than 64 rows");
-    const int c3 = 24;
-    switch (d) {
-      case 'K':
-        PutNote(p, row, channel, kKick, c3, 64);
-        break;
-      case 'k':
-        PutNote(p, row, channel, kKick, c3, 36);
-        break;
-      case 'S':
-        PutNote(p, row, channel, kSnare, c3, 54);
-        break;
-      case 's':
-        PutNote(p, row, channel, kSnare, c3, 26);
-        break;
-      case 'H':
-        PutNote(p, row, channel, kClosedHat, c3, 34);
-        break;
-      case 'h':
-        PutNote(p, row, channel, kClosedHat, c3, 20);
-        break;
-      case 'O':
-        PutNote(p, row, channel, kOpenHat, c3, 26);
-        break;
-      case 'C':
-        PutNote(p, row, channel, kCrash, c3, 58);
-        break;
-      case '.':
-        break;
-      default:
+    if (d != '.') {
+      const Hit* hit = std::find_if(std::begin(kKit), std::end(kKit),
+                                    [d](const Hit& h) { return h.letter == d; });
+      if (hit == std::end(kKit)) {
         throw std::invalid_argument(std::string("unknown drum letter ") + d);
+      }
+      PutNote(p, row, channel, hit->sample, hit->note, hit->volume);
     }
     ++row;
   }
   if (row != kRows) throw std::invalid_argument("drum line shorter than 64 rows");
 }
 
-void MelodyTrack(Pattern& p, int channel, Instrument sample, std::string_view tokens, int volume) {
+void MelodyTrack(Pattern& p, int channel, const Voice& voice, std::string_view tokens) {
   const std::vector<std::string_view> parts = Split(tokens);
   if (parts.empty() || kRows % parts.size() != 0) throw std::invalid_argument("melody length");
   const int step = kRows / static_cast<int>(parts.size());
-  int sounding = -1;  // row where the current note began, -1 when silent
+  // Where each note begins and how long it lasts, in rows.
+  struct Note {
+    int row, length;
+  };
+  std::vector<Note> notes;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const int row = step * static_cast<int>(i);
     if (parts[i] == ".") {
       SetEffect(p, row, channel, kSetVolume, 0);
-      sounding = -1;
-    } else if (parts[i] == "-") {
-      if (sounding < 0) continue;
-      for (int r = row; r < row + step; ++r) {
-        if (r - sounding >= 4) SetEffect(p, r, channel, kVibrato, 0x34);
+    } else if (parts[i] != "-") {
+      std::string_view name = parts[i];
+      const bool glide = name.front() == '/';
+      if (glide) name.remove_prefix(1);
+      int trill = 0;
+      if (const std::size_t star = name.find('*'); star != std::string_view::npos) {
+        trill = name[star + 1] - '0';
+        name = name.substr(0, star);
       }
-    } else {
-      PutNote(p, row, channel, sample, ParseNote(parts[i]), volume);
-      sounding = row;
+      const int note = ParseNote(name) + voice.transpose;
+      if (glide) {
+        // No sample number: that would restart the note at the sample's own volume.
+        Cell& c = p.rows.at(row).at(channel);
+        c.period = PeriodOf(note);
+        SetEffect(p, row, channel, kTonePortamento, 0x0C);
+      } else {
+        PutNote(p, row, channel, voice.sample, note, voice.volume);
+      }
+      if (trill > 0 && row + 1 < kRows) {
+        SetEffect(p, row + 1, channel, kArpeggio, static_cast<std::uint8_t>(trill << 4));
+      }
+      notes.push_back({row, step});
+      continue;
+    }
+    if (parts[i] == "-" && !notes.empty() && notes.back().row + notes.back().length == row) {
+      notes.back().length += step;
     }
   }
+  for (const Note& n : notes) {
+    if (n.length < voice.long_rows) continue;
+    for (int r = n.row + n.length * 3 / 4; r < n.row + n.length; ++r) {
+      SetEffect(p, r, channel, kVibrato, 0x52);
+    }
+  }
+}
+
+void SetSpeed(Pattern& p, int row, std::uint8_t value) {
+  for (Cell& c : p.rows.at(row)) {
+    if (c.effect == 0 && c.param == 0) {
+      c.effect = kSetSpeed;
+      c.param = value;
+      return;
+    }
+  }
+  throw std::invalid_argument("no free effect for a speed change on row " + std::to_string(row));
 }
 
 void SetEffect(Pattern& p, int row, int channel, Effect effect, std::uint8_t param) {
