@@ -11,11 +11,23 @@ namespace parts {
 
 namespace {
 
-constexpr int kInsideLeft = kFrameLeft + 1, kInsideRight = kFrameRight - 1;
-constexpr int kInsideTop = kFrameTop + 1, kInsideBottom = kFrameBottom - 1;
-constexpr int kInsideHeight = kInsideBottom - kInsideTop + 1;
-constexpr int kLineHeight = 11;
-constexpr int kRiseFrames = 70;  // a new page takes this long to rise into place
+constexpr int kOpenFrames = 105;  // the frame opens out to the whole screen in 1.5 s
+constexpr int kBlendFrames = 40;  // colours come in, or change at a new order, over 0.6 s
+constexpr int kSlideFrames = 28;  // a new page slides in, pushing the last one out, in 0.4 s
+constexpr int kFlashFrames = 20;  // a beat's light dies away in 0.3 s
+constexpr int kFadeRows = 12;     // the fade to black at the end
+
+// The panel the pages stand on, and their lettering: glyphs at twice their size.
+constexpr ScreenRect kPanel{24, 30, 295, 169};
+constexpr int kScale = 2;
+constexpr int kHeadingTop = kPanel.top + 10;
+constexpr int kBodyTop = kHeadingTop + kGlyphHeight * kScale + 10;
+constexpr int kLineHeight = kGlyphHeight * kScale + 3;
+
+// Palette entries of the lettering (the backdrop has 1..191, the fade's frame 192).
+constexpr std::uint8_t kBody = 224;
+constexpr std::uint8_t kHeading = 225;
+constexpr std::uint8_t kShadow = 0;
 
 // One page per order; the first line is the heading.
 constexpr std::array<std::array<std::string_view, 7>, 9> kPages = {{
@@ -23,7 +35,7 @@ constexpr std::array<std::array<std::string_view, 7>, 9> kPages = {{
     {"THE PARTS", "ASTRELL  STARS", "NIMBRO  TUNNEL", "QUELLAN  PLASMA", "ORBIKA  TORUS",
      "VESPIN  FADES", "CALDUR  THIS"},
     {"CODE", "", "WRITTEN ANEW", "IN C++20 FOR A", "STAND-IN PC", "OF OUR OWN", ""},
-    {"MUSIC", "", "ASTRELLC.MOD", "FOUR CHANNELS", "EVERY NOTE AND", "SOUND MADE HERE", ""},
+    {"MUSIC", "", "astrell calling", "FOUR CHANNELS,", "EVERY NOTE AND", "SOUND MADE HERE", ""},
     {"GRAPHICS", "", "EVERY PIXEL", "DRAWN BY OUR", "OWN GENERATORS", "OR AT RUN TIME", ""},
     {"GREETINGS", "", "TO ALL WHO", "STILL COUNT", "CYCLES AND", "WAIT FOR THE", "RETRACE"},
     {"GREETINGS", "", "TO TRACKERS,", "PIXEL ARTISTS", "AND CODERS", "OF EVERY YEAR", ""},
@@ -31,28 +43,65 @@ constexpr std::array<std::array<std::string_view, 7>, 9> kPages = {{
     {"BRAMBLIX", "", "", "SEE YOU", "AT THE END", "", ""},
 }};
 
-// Index of the page colours in the fade's palette: 1..127 run from black to magenta, 128..255
-// from magenta over grey to green.
-constexpr std::uint8_t kShadow = 36;
-constexpr std::uint8_t kHeading = 130;
-
-std::uint8_t BodyColour(int y) {  // green at the top of the frame, softer lower down
-  return static_cast<std::uint8_t>(252 - (y - kInsideTop) * 44 / kInsideHeight);
+// `t` of `frames` eased out, as 0..256: quick at first, settling gently.
+int EaseOut(int t, int frames) {
+  const int rest = frames - std::clamp(t, 0, frames);
+  return 256 - rest * rest * 256 / (frames * frames);
 }
 
-void PutInside(std::uint8_t* screen, int x, int y, std::uint8_t c) {
-  if (x < kInsideLeft || x > kInsideRight || y < kInsideTop || y > kInsideBottom) return;
-  screen[y * kScreenWidth + x] = c;
+// The part of the screen opened so far: the fade's frame growing to the screen's edges.
+ScreenRect OpenWindow(int clock) {
+  const int e = EaseOut(clock, kOpenFrames);
+  return {kFrameLeft - kFrameLeft * e / 256, kFrameTop - kFrameTop * e / 256,
+          kFrameRight + (kScreenWidth - 1 - kFrameRight) * e / 256,
+          kFrameBottom + (kScreenHeight - 1 - kFrameBottom) * e / 256};
 }
 
-// The frame's outline, one pixel wide, in colour `c`.
-void DrawOutline(std::uint8_t* screen, std::uint8_t c) {
-  for (int x = kFrameLeft; x <= kFrameRight; ++x) {
-    screen[kFrameTop * kScreenWidth + x] = screen[kFrameBottom * kScreenWidth + x] = c;
+ScreenRect Intersect(ScreenRect a, ScreenRect b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+// A one-pixel outline along the rectangle's edges.
+void DrawOutline(std::uint8_t* screen, ScreenRect r, std::uint8_t c) {
+  for (int x = r.left; x <= r.right; ++x) {
+    screen[r.top * kScreenWidth + x] = screen[r.bottom * kScreenWidth + x] = c;
   }
-  for (int y = kFrameTop; y <= kFrameBottom; ++y) {
-    screen[y * kScreenWidth + kFrameLeft] = screen[y * kScreenWidth + kFrameRight] = c;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    screen[y * kScreenWidth + r.left] = screen[y * kScreenWidth + r.right] = c;
   }
+}
+
+// Page `page` shifted `dx` pixels sideways, kept inside the panel. The heading rides a slow
+// wave; every letter casts a shadow down and to the right.
+void DrawPage(int page, int dx, int clock, std::uint8_t* screen) {
+  const auto& lines = kPages[static_cast<std::size_t>(page) % kPages.size()];
+  auto put = [screen](int x, int y, std::uint8_t c) {
+    if (x <= kPanel.left || x >= kPanel.right || y <= kPanel.top || y >= kPanel.bottom) return;
+    screen[y * kScreenWidth + x] = c;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const bool heading = i == 0;
+    const int x = (kScreenWidth - TextWidth(line, kScale)) / 2 + dx;
+    const int y = heading ? kHeadingTop : kBodyTop + static_cast<int>(i - 1) * kLineHeight;
+    auto wave = [&](int px) {
+      const int letter = (px - x) / (kGlyphAdvance * kScale);
+      return heading ? Sin256(letter * 24 + clock * 3) * 3 / 127 : 0;
+    };
+    ForEachTextPixel(line, x + 2, y + 2, kScale,
+                     [&](int px, int py) { put(px, py + wave(px - 2), kShadow); });
+    ForEachTextPixel(line, x, y, kScale,
+                     [&](int px, int py) { put(px, py + wave(px), heading ? kHeading : kBody); });
+  }
+}
+
+// a + (b - a) * weight / 256, entry by entry.
+Palette Blend(const Palette& a, const Palette& b, int weight) {
+  Palette out{};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::uint8_t>(a[i] + (b[i] - a[i]) * weight / 256);
+  return out;
 }
 
 }  // namespace
@@ -80,17 +129,12 @@ Palette FadeFramePalette() {
   return p;
 }
 
-CaldurCredits::CaldurCredits() {
-  AdoptPalette(FadeFramePalette());
-  Lcg random(1743);
-  for (int i = 0; i < 36; ++i) {
-    motes_.push_back({random.Range(kInsideLeft, kInsideRight),
-                      random.Range(0, kInsideHeight * 4 - 1), random.Range(1, 3)});
-  }
+CaldurCredits::CaldurCredits() : found_(FadeFramePalette()) {
+  AdoptPalette(found_);
 }
 
 void CaldurCredits::MakeStartScreen(std::uint8_t* screen) {
-  DrawOutline(screen, kFrameColour);
+  DrawOutline(screen, {kFrameLeft, kFrameTop, kFrameRight, kFrameBottom}, kFrameColour);
   MarkPaletteChanged();
 }
 
@@ -98,51 +142,47 @@ void CaldurCredits::Begin(const std::uint8_t* screen) {
   std::memcpy(start_.data(), screen, kScreenBytes);
 }
 
-void CaldurCredits::DrawPage(int page, int offset, int clock, std::uint8_t* screen) const {
-  const auto& lines = kPages[static_cast<std::size_t>(page) % kPages.size()];
-  int y = kInsideTop + 12 + offset;
-  bool heading = true;
-  for (std::string_view line : lines) {
-    const int x = kInsideLeft + (kInsideRight - kInsideLeft + 1 - TextWidth(line, 1)) / 2;
-    // The heading rides a slow wave; its letters and the body cast a dark shadow.
-    auto wave = [&](int px) {
-      const int letter = (px - x) / kGlyphAdvance;
-      return heading ? Sin256(letter * 24 + clock * 3) * 2 / 127 : 0;
-    };
-    ForEachTextPixel(line, x + 1, y + 1, 1,
-                     [&](int px, int py) { PutInside(screen, px, py + wave(px - 1), kShadow); });
-    ForEachTextPixel(line, x, y, 1, [&](int px, int py) {
-      PutInside(screen, px, py + wave(px), heading ? kHeading : BodyColour(py));
-    });
-    y += heading ? kLineHeight + 3 : kLineHeight;
-    heading = false;
+Palette CaldurCredits::ColoursFor(const SongMoment& song) const {
+  const int flash = std::max(0, kFlashFrames - song.beat_frame) * 64 / kFlashFrames;
+  Palette ours{};
+  CaldurBackdrop::Colours(song.section, flash, ours);
+  if (song.section > 0 && song.section_frame < kBlendFrames) {
+    Palette before{};
+    CaldurBackdrop::Colours(song.section - 1, flash, before);
+    ours = Blend(before, ours, song.section_frame * 256 / kBlendFrames);
   }
+  auto set = [&ours](int entry, Rgb c) {
+    ours[static_cast<std::size_t>(3 * entry)] = static_cast<std::uint8_t>(c.r);
+    ours[static_cast<std::size_t>(3 * entry + 1)] = static_cast<std::uint8_t>(c.g);
+    ours[static_cast<std::size_t>(3 * entry + 2)] = static_cast<std::uint8_t>(c.b);
+  };
+  const std::size_t frame = 3 * std::size_t{kFrameColour};
+  set(kFrameColour, {found_[frame], found_[frame + 1], found_[frame + 2]});
+  set(kBody, {60, 62, 63});
+  set(kHeading, {63, 54, 18});
+  // From the fade's colours into our own as the frame opens.
+  return Blend(found_, ours, std::min(song.clock, kBlendFrames) * 256 / kBlendFrames);
 }
 
 void CaldurCredits::Draw(const SongMoment& song, std::uint8_t* screen) {
-  SetLevel(song.rows_left * kFullLevel / 12);
-  // The screen as found, then inside the frame: rising motes, the page leaving upwards and
-  // the new one rising into its place.
+  SetBasePalette(ColoursFor(song));
+  SetLevel(song.rows_left * kFullLevel / kFadeRows);
   std::memcpy(screen, start_.data(), kScreenBytes);
-  const int glow = std::min(song.clock, 64);
-  for (const Mote& m : motes_) {
-    const int span = kInsideHeight * 4;
-    const int y = kInsideBottom - ((m.y + song.clock * m.speed / 2) % span) / 4;
-    const int c = (16 + m.speed * 14) * glow / 64;
-    if (c > 0) PutInside(screen, m.x, y, static_cast<std::uint8_t>(c));
-  }
+  if (song.clock == 0) return;  // the first frame is the screen as it was found
 
-  const int rise = std::clamp(song.section_frame, 0, kRiseFrames);
-  const int eased =
-      kInsideHeight * (kRiseFrames - rise) * (kRiseFrames - rise) / (kRiseFrames * kRiseFrames);
-  if (song.section > 0 && eased > 0) {
-    DrawPage(song.section - 1, eased - kInsideHeight, song.clock, screen);
+  const ScreenRect window = OpenWindow(song.clock);
+  backdrop_.Draw(song, window, Intersect(kPanel, window), screen);
+  if (song.clock < kOpenFrames) {
+    DrawOutline(screen, window, kFrameColour);
+    return;
   }
-  DrawPage(song.section, eased, song.clock, screen);
-
-  // The frame lights up green as a new page begins and settles back to its grey.
-  const int light = song.section > 0 ? std::max(0, 63 - song.section_frame * 2) : 0;
-  DrawOutline(screen, static_cast<std::uint8_t>(kFrameColour + light));
+  // The first page comes in once the screen is open, each later one as its order begins.
+  const int since = song.section == 0 ? song.clock - kOpenFrames : song.section_frame;
+  const int rest = std::max(0, kSlideFrames - since);
+  const int dx = kScreenWidth * rest * rest / (kSlideFrames * kSlideFrames);
+  if (song.section > 0 && rest > 0)
+    DrawPage(song.section - 1, dx - kScreenWidth, song.clock, screen);
+  DrawPage(song.section, dx, song.clock, screen);
 }
 
 }  // namespace parts

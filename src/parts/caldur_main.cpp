@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   pc::boot(argc, argv,
            {.heap_bytes = 65536,
-            .help = "CALDUR: credits and greetings inside the picture fade's frame, until song "
+            .help = "CALDUR: the picture fade's frame opens out to the whole screen: credits and "
+                    "greetings over a turning, zooming backdrop with copper bars, until song "
                     "position 23"});
   parts::CaldurCredits effect;
   pc::dos::exit_program(

@@ -1,12 +1,14 @@
-// CALDUR: continues from the screen the picture fade leaves (its thin frame on black, its last
-// palette loaded) with credits and greetings inside the frame, a page for each order of the
-// song, the frame lighting up as each new page rises; at its end everything fades to black.
+// CALDUR: begins on the screen the picture fade leaves (its thin frame on black, its last
+// palette loaded), opens that frame out to the whole screen, and shows the credits and the
+// greetings there, a page for each order of the song, on a panel over a moving backdrop that
+// takes new colours each order and lights up on each beat; at its end everything fades to
+// black.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
+#include "parts/caldur_backdrop.h"
 #include "parts/effect.h"
 
 namespace parts {
@@ -26,12 +28,10 @@ class CaldurCredits : public Effect {
   void Draw(const SongMoment& song, std::uint8_t* screen) override;
 
  private:
-  void DrawPage(int page, int offset, int clock, std::uint8_t* screen) const;
+  Palette ColoursFor(const SongMoment& song) const;
   std::array<std::uint8_t, kScreenBytes> start_{};  // the screen as the part found it
-  struct Mote {
-    int x, y, speed;
-  };
-  std::vector<Mote> motes_;
+  Palette found_{};                                 // and the palette
+  CaldurBackdrop backdrop_;
 };
 
 }  // namespace parts
