@@ -5,7 +5,7 @@
 
 namespace song {
 
-// The whole module: samples, patterns and the order list (27 positions, about 3.5 minutes).
+// The whole module: samples, patterns and the order list (27 positions, 3 min 43 s).
 Module ComposeSong();
 
 }  // namespace song

@@ -1,6 +1,7 @@
 // Where each of our parts ends in the song. The show holds "presents" until order 4, "munch!"
 // until 11 and "the end" until 25, and the torus runs until 13; these ends give every part and
-// every picture between them its share of the default song (an order lasts 7.68 s).
+// every picture between them its share of the default song (an order lasts 7.68 s, but the
+// torus's two, 11 and 12, last twice that: they take the song's half-time section).
 #pragma once
 
 #include "parts/song_moment.h"
