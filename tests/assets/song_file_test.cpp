@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "asset_bytes.h"
 
@@ -26,6 +27,32 @@ TEST(DefaultSong, LoadsAsAFourChannelSongOfTwoToFourMinutes) {
   xmp_end_player(ctx);
   xmp_release_module(ctx);
   xmp_free_context(ctx);
+}
+
+// Where the show's positions fall in time: an order lasts 7.68 s, but the torus's two (11 and
+// 12) are the song's half-time section and last twice that, about 30 s between them.
+TEST(DefaultSong, OrdersBeginWhenTheShowExpectsThem) {
+  xmp_context ctx = xmp_create_context();
+  ASSERT_EQ(xmp_load_module(ctx, kSong.string().c_str()), 0);
+  ASSERT_EQ(xmp_start_player(ctx, 8000, XMP_FORMAT_MONO), 0);
+  std::map<int, int> begins_ms;  // order -> the time it was first heard
+  xmp_frame_info frame{};
+  while (xmp_play_frame(ctx) == 0) {
+    xmp_get_frame_info(ctx, &frame);
+    if (frame.loop_count > 0) break;
+    begins_ms.try_emplace(frame.pos, frame.time);
+  }
+  xmp_end_player(ctx);
+  xmp_release_module(ctx);
+  xmp_free_context(ctx);
+  const struct {
+    int order, ms;
+  } expected[] = {{2, 15360},  {4, 30720},   {6, 46080},   {9, 69120},  {11, 84480},
+                  {12, 99840}, {13, 115200}, {23, 192000}, {25, 207360}};
+  for (const auto& e : expected) {
+    ASSERT_TRUE(begins_ms.contains(e.order)) << e.order;
+    EXPECT_NEAR(begins_ms[e.order], e.ms, 40) << "order " << e.order;
+  }
 }
 
 TEST(DefaultSong, IsMarkedMkAndUsesNoSyncEffect) {
