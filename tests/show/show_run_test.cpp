@@ -225,9 +225,9 @@ TEST_P(ShowRun, OnTheVirtualClockEveryRunCapturesTheSame) {
   const auto torus_frames = std::count_if(names.begin(), names.end(), [](const std::string& n) {
     return n.ends_with("-orbika-copy.png");
   });
-  // Positions 11 to 13 of the song: 2 orders of 64 rows of 6 ticks at 125 BPM, 15.36 s, and
-  // 70.086 frames a second.
-  EXPECT_NEAR(torus_frames, 1076, 3);
+  // Positions 11 to 13 of the default song, the torus's own half-time section: 2 orders of 64
+  // rows of 12 ticks at 125 BPM, 30.72 s, and 70.086 frames a second.
+  EXPECT_NEAR(torus_frames, 2153, 3);
   for (const std::string& name : names) {
     ASSERT_EQ(bytes_of(dir_ / "first" / name), bytes_of(dir_ / "second" / name)) << name;
   }
