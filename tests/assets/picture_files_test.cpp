@@ -4,6 +4,7 @@
 #include <set>
 
 #include "asset_bytes.h"
+#include "fresh_directory.h"
 #include "titles.h"
 
 namespace {
@@ -96,13 +97,11 @@ TEST(PictureHalves, EachHalfOfTheFadePictureStandsAlone) {
 }
 
 TEST(PictureGenerator, DrawsTheSameBytesEveryRun) {
-  const auto dir = std::filesystem::temp_directory_path() / "bramblix_pictures_again";
-  std::filesystem::create_directories(dir);
-  ASSERT_EQ(std::system((std::string(MAKE_PICTURES) + " " + dir.string()).c_str()), 0);
+  const test_support::FreshDirectory dir;
+  ASSERT_EQ(std::system((std::string(MAKE_PICTURES) + " " + dir.path().string()).c_str()), 0);
   for (const char* name : {"presents.bmp", "munch.bmp", "end.bmp", "caldur.bmp"}) {
     EXPECT_EQ(ReadBytes(dir / name), ReadBytes(ShowFile(name))) << name;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

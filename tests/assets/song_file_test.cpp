@@ -6,6 +6,7 @@
 #include <map>
 
 #include "asset_bytes.h"
+#include "fresh_directory.h"
 
 namespace {
 
@@ -72,11 +73,9 @@ TEST(DefaultSong, IsMarkedMkAndUsesNoSyncEffect) {
 }
 
 TEST(SongGenerator, ComposesTheSameBytesEveryRun) {
-  const auto dir = std::filesystem::temp_directory_path() / "bramblix_song_again";
-  std::filesystem::create_directories(dir);
-  ASSERT_EQ(std::system((std::string(MAKE_SONG) + " " + dir.string()).c_str()), 0);
+  const test_support::FreshDirectory dir;
+  ASSERT_EQ(std::system((std::string(MAKE_SONG) + " " + dir.path().string()).c_str()), 0);
   EXPECT_EQ(ReadBytes(dir / "ASTRELLC.MOD"), ReadBytes(kSong));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "run_directory.h"
+#include "fresh_directory.h"
 #include "test_mod.h"
 
 namespace {
@@ -20,35 +20,26 @@ namespace fs = std::filesystem;
 class BramblixRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = player_test::fresh_run_directory("bramblix-run-");
     fs::copy_file(PLAYER_PROBE, dir_ / "probe.exe");
     player_test::TestMod mod(2, {0, 1, 0});
     mod.set_speed(31);  // slow rows: the probe has a second of real time to see each stage
     mod.cell(1, 40, 2) = player_test::Cell{0, 0, 0x8, 0x05};
-    write("song.mod", mod.bytes());
+    dir_.write("song.mod", mod.bytes());
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  template <class Bytes>
-  void write(const std::string& name, const Bytes& bytes) {
-    player_test::write_file(dir_ / name, bytes);
-  }
   // Runs bramblix in the directory; returns its exit status and keeps its standard error. The
   // whole process group is killed after 30 s, however many players it holds.
   int run(const std::string& args = "", const std::string& machine = "--headless --speed 20",
           const std::string& input = "</dev/null") {
-    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u " +
+    const std::string command = "cd '" + dir_.path().string() + "' && env -u DISPLAY -u " +
                                 "BRAMBLIX_MACHINE_FD timeout -s KILL 30 '" + BRAMBLIX_PLAYER +
                                 "' " + machine + " " + args + " 2>stderr.txt " + input;
     const int raw = std::system(command.c_str());
-    std::ifstream in(dir_ / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    stderr_ = text.str();
+    stderr_ = dir_.read("stderr.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
   std::string stderr_;
 };
 
@@ -57,14 +48,14 @@ const std::string kGoodVto =
     "  SONG.MOD  /sh:PROBE.EXE\r\n";
 
 TEST_F(BramblixRun, PlaysTheSongForItsChildAndExitsWithTheChildsStatus) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_EQ(run(), 42) << stderr_;
   EXPECT_TRUE(fs::exists(dir_ / "probe-started"));
 }
 
 TEST_F(BramblixRun, AMalformedOptionsFileIsRefusedAndNothingStarts) {
-  write("BRAMBLIX.VTO", std::string("/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n"
-                                    "/v:loud\r\n\r\n  SONG.MOD  /sh:PROBE.EXE\r\n"));
+  dir_.write("BRAMBLIX.VTO", std::string("/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n"
+                                         "/v:loud\r\n\r\n  SONG.MOD  /sh:PROBE.EXE\r\n"));
   EXPECT_NE(run(), 0);
   EXPECT_NE(stderr_.find("line 6"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
@@ -72,12 +63,12 @@ TEST_F(BramblixRun, AMalformedOptionsFileIsRefusedAndNothingStarts) {
 }
 
 TEST_F(BramblixRun, AMissingSongOrProgramIsOneClearLine) {
-  write("BRAMBLIX.VTO", std::string("/v:64\r\n  NOSUCH.MOD  /sh:PROBE.EXE\r\n"));
+  dir_.write("BRAMBLIX.VTO", std::string("/v:64\r\n  NOSUCH.MOD  /sh:PROBE.EXE\r\n"));
   EXPECT_NE(run(), 0);
   EXPECT_NE(stderr_.find("NOSUCH.MOD"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
 
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_NE(run("MISSING.EXE"), 0);
   EXPECT_NE(stderr_.find("MISSING.EXE"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
@@ -93,20 +84,19 @@ TEST_F(BramblixRun, WithoutAnOptionsFileTheDefaultsAreNoticed) {
 }
 
 TEST_F(BramblixRun, TheSongStandsAtTheStartOrderBeforeAndAfterTheShowStartsIt) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   fs::copy_file(START_PROBE, dir_ / "start.exe");
   for (const char* order : {"0", "2"}) {
     ::setenv("START_PROBE_ORDER", order, 1);
     const std::string from = std::string("--from ") + order;
-    // At the machine's own speed the probe has the six ticks left of its first row, 120 ms, to
-    // look: a busy host cannot make it miss them.
-    EXPECT_EQ(run(from + " START.EXE", "--headless"), 42) << from << ": " << stderr_;
+    // On the virtual clock the song stands still while the probe looks, however busy the host.
+    EXPECT_EQ(run(from + " START.EXE", "--speed max"), 42) << from << ": " << stderr_;
   }
   ::unsetenv("START_PROBE_ORDER");
 }
 
 TEST_F(BramblixRun, AStartOrderOutsideTheSongIsOneLineAndNothingStarts) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_NE(run("--from 3"), 0);
   EXPECT_NE(stderr_.find("--from 3: SONG.MOD has orders 0 to 2"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
@@ -115,7 +105,7 @@ TEST_F(BramblixRun, AStartOrderOutsideTheSongIsOneLineAndNothingStarts) {
 
 // A speed outside 0.01 to 1000 (or no number at all) is one line, and nothing starts.
 TEST_F(BramblixRun, ASpeedOutsideItsRangeIsRefusedInOneLine) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   for (const char* speed : {"nan", "inf", "1e308", "1e-300", "0", "-1", "1001", "20x", "abc"}) {
     EXPECT_NE(run(std::string("--speed ") + speed, "--headless"), 0) << speed;
     EXPECT_EQ(stderr_.rfind("bramblix: --speed", 0), 0u) << speed << ": " << stderr_;
@@ -137,7 +127,7 @@ class BramblixNotAFile : public BramblixRun, public ::testing::WithParamInterfac
 TEST_P(BramblixNotAFile, IsRefusedWithOneLineNamingIt) {
   const NotAFile& c = GetParam();
   const fs::path path = dir_ / c.file;
-  if (std::string(c.file) != "BRAMBLIX.VTO") write("BRAMBLIX.VTO", kGoodVto);
+  if (std::string(c.file) != "BRAMBLIX.VTO") dir_.write("BRAMBLIX.VTO", kGoodVto);
   fs::remove(dir_ / "song.mod");
   switch (c.kind) {
     case NotAFile::kDirectory:
@@ -161,7 +151,7 @@ TEST_P(BramblixNotAFile, IsRefusedWithOneLineNamingIt) {
 }
 
 TEST_F(BramblixRun, AFasterClockWithASoundCardSaysOnceThatTheSongIsSilent) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   EXPECT_EQ(run("", "--speed 20"), 42) << stderr_;
   const std::string line = "bramblix: --speed 20: the song follows the machine clock";
   EXPECT_NE(stderr_.find(line), std::string::npos) << stderr_;
@@ -169,7 +159,7 @@ TEST_F(BramblixRun, AFasterClockWithASoundCardSaysOnceThatTheSongIsSilent) {
 }
 
 TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   // At the machine's own speed the probe runs about seven seconds: one line on the way.
   ::setenv("PROBE_HOLD_MS", "1500", 1);
   const int status = run("", "--headless");
@@ -185,7 +175,7 @@ TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) 
 // another, and so on: the second one refuses in one line, and the show ends.
 TEST_F(BramblixRun, APlayerRefusesToRunUnderAPlayer) {
   fs::create_symlink(BRAMBLIX_PLAYER, dir_ / "bramblix");
-  write("BRAMBLIX.VTO", std::string("/v:64\r\n  SONG.MOD  /sh:bramblix\r\n"));
+  dir_.write("BRAMBLIX.VTO", std::string("/v:64\r\n  SONG.MOD  /sh:bramblix\r\n"));
   EXPECT_EQ(run(), 1) << stderr_;
   EXPECT_NE(stderr_.find("under"), std::string::npos) << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
@@ -195,7 +185,7 @@ TEST_F(BramblixRun, APlayerRefusesToRunUnderAPlayer) {
 // on the machine's memory.
 TEST_F(BramblixRun, ClosedStandardDescriptorsReachTheProgramAsDevNull) {
   fs::copy_file(PC_PROBE, dir_ / "fds.exe");
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   for (const auto& [redirection, fd] :
        {std::pair{std::string("<&-"), 0}, std::pair{std::string(">&-"), 1}}) {
     SCOPED_TRACE(redirection);
@@ -228,7 +218,7 @@ TEST_F(BramblixRun, ADamagedSongIsRefusedBeforeTheShowStarts) {
   for (const char* name : {"from-start-01b37648.mod", "from-start-ff1e2196.mod"}) {
     fs::copy_file(fs::path(BRAMBLIX_SOURCE_DIR) / "tests/bramblix/damaged-songs" / name,
                   dir_ / "SONG.MOD", fs::copy_options::overwrite_existing);
-    write("BRAMBLIX.VTO", kGoodVto);
+    dir_.write("BRAMBLIX.VTO", kGoodVto);
     EXPECT_EQ(run(), 1) << name << ": " << stderr_;
     EXPECT_NE(stderr_.find("cannot play SONG.MOD"), std::string::npos) << stderr_;
     EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "decoded_file.h"
+#include "fresh_directory.h"
 #include "png/png_image.h"
-#include "run_directory.h"
 #include "test_mod.h"
 
 extern char** environ;
@@ -40,31 +40,20 @@ const std::string kVto =
 class RecordingRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = player_test::fresh_run_directory("bramblix-record-");
     fs::copy_file(RECORD_PROBE, dir_ / "probe.exe");
     // Order 0 silent, order 1 sounding from its first row: where the probe turns white.
     player_test::TestMod mod(2, {0, 1});
     for (int row = 0; row < player_test::TestMod::kRows; ++row) mod.cell(0, row, 0) = {};
     mod.set_speed(1);
-    write("song.mod", mod.bytes());
-    write("BRAMBLIX.VTO", kVto);
+    dir_.write("song.mod", mod.bytes());
+    dir_.write("BRAMBLIX.VTO", kVto);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  template <class Bytes>
-  void write(const std::string& name, const Bytes& bytes) {
-    player_test::write_file(dir_ / name, bytes);
-  }
   std::string command(const std::string& args) const {
-    return "cd '" + dir_.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u " +
+    return "cd '" + dir_.path().string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u " +
            "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER + "' " + args + " 2>stderr.txt </dev/null";
   }
-  void read_stderr() {
-    std::ifstream in(dir_ / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    stderr_ = text.str();
-  }
+  void read_stderr() { stderr_ = dir_.read("stderr.txt"); }
   int run(const std::string& args) {
     const int raw = std::system(command(args).c_str());
     read_stderr();
@@ -89,7 +78,7 @@ class RecordingRun : public ::testing::Test {
     return images;
   }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
   std::string stderr_;
 };
 
@@ -198,7 +187,7 @@ TEST_F(RecordingRun, WhatCannotBeRecordedIsOneLineBeforeAnythingRuns) {
     EXPECT_NE(run(c.args), 0) << c.args;
     EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.args << ": " << stderr_;
     EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << c.args << ": " << stderr_;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
       const std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "probe.exe" || name == "song.mod" || name == "BRAMBLIX.VTO" ||
                   name == "stderr.txt")

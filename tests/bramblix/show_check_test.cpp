@@ -2,14 +2,12 @@
 // author expects, none for good ones; and bramblix --check and the same lines before the show.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "fresh_directory.h"
 #include "picture_file.h"
 #include "show_check.h"
 #include "test_mod.h"
@@ -141,12 +139,6 @@ TEST(ShowCheck, OneLineForEachKindOfBadFile) {
 class ShowCheckRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-check-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     for (const char* name : {"presents.bmp", "munch.bmp", "end.bmp", "caldur.bmp"}) {
       Write(name, picture_file::Make(1078, [](int i) {
               return i == 0 ? picture_file::Bgr{0, 0, 0} : picture_file::DefaultColour(i);
@@ -157,33 +149,21 @@ class ShowCheckRun : public ::testing::Test {
     Write("rundale.exe", Text("#!/bin/sh\ntouch started\nexit 7\n"));
     fs::permissions(dir_ / "rundale.exe", fs::perms::owner_all);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
+  void Write(const std::string& name, const Bytes& bytes) { dir_.write(name, bytes); }
   int Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u " +
+    const std::string command = "cd '" + dir_.path().string() + "' && env -u DISPLAY -u " +
                                 "BRAMBLIX_MACHINE_FD '" + BRAMBLIX_PLAYER + "' --headless " + args +
                                 " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
-    out_ = Slurp("out.txt");
-    err_ = Slurp("err.txt");
+    out_ = dir_.read("out.txt");
+    err_ = dir_.read("err.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Slurp(const char* name) {
-    std::ifstream in(dir_ / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   static int Lines(const std::string& s) {
     return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
   }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
   std::string out_, err_;
 };
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,15 +71,9 @@ int Wait(pid_t child) {
 
 class LoaderKilled : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    unsetenv("BRAMBLIX_MACHINE_FD");
-    std::string pattern = (fs::temp_directory_path() / "loader-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { unsetenv("BRAMBLIX_MACHINE_FD"); }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 TEST_P(LoaderKilled, LeavesOneWholeFileAndNoTemporaryOne) {
@@ -85,25 +81,25 @@ TEST_P(LoaderKilled, LeavesOneWholeFileAndNoTemporaryOne) {
   // How long a whole run takes here; the signals land spread over that time.
   std::ofstream(dir_ / "BRAMBLIX.VTO", std::ios::binary) << kEarlier;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(Wait(StartLoader(dir_)), 0);
+  ASSERT_EQ(Wait(StartLoader(dir_.path())), 0);
   const auto run_time = std::chrono::steady_clock::now() - start;
 
   constexpr int kTries = 60;
   for (int i = 0; i < kTries; ++i) {
     std::ofstream(dir_ / "BRAMBLIX.VTO", std::ios::binary | std::ios::trunc) << kEarlier;
-    const pid_t child = StartLoader(dir_);
+    const pid_t child = StartLoader(dir_.path());
     ASSERT_GT(child, 0);
     std::this_thread::sleep_for(run_time * (i + 1) / kTries);
     kill(child, sig);
     Wait(child);
     if (sig == SIGKILL) {
       // A name left by the killed run is the next run's to remove.
-      ASSERT_EQ(Wait(StartLoader(dir_)), 0);
+      ASSERT_EQ(Wait(StartLoader(dir_.path())), 0);
     }
-    EXPECT_EQ(Entries(dir_), std::set<std::string>{"BRAMBLIX.VTO"}) << "try " << i;
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"BRAMBLIX.VTO"}) << "try " << i;
     const std::string file = ReadFile(dir_ / "BRAMBLIX.VTO");
     EXPECT_TRUE(file == kEarlier || file.size() == kNewFileSize) << "try " << i << ": " << file;
-    for (const auto& name : Entries(dir_)) {
+    for (const auto& name : Entries(dir_.path())) {
       if (name != "BRAMBLIX.VTO") fs::remove(dir_ / name);
     }
   }

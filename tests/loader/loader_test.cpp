@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,13 +183,9 @@ class LoaderRun : public testing::TestWithParam<Case> {
   void SetUp() override {
     unsetenv("BRAMBLIX_MACHINE_FD");  // the loader makes a machine of its own
     std::signal(SIGPIPE, SIG_IGN);    // a loader that ends early must not end the test
-    std::string pattern = (fs::temp_directory_path() / "loader-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 TEST_P(LoaderRun, WritesTheOptionsFile) {
@@ -210,7 +208,7 @@ TEST_P(LoaderRun, WritesTheOptionsFile) {
   }
 
   const Outcome run =
-      StartLoader(dir_, c.input, c.before == Before::kNoFileSpace, LimitAtStart(c.before));
+      StartLoader(dir_.path(), c.input, c.before == Before::kNoFileSpace, LimitAtStart(c.before));
 
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_NE(run.out.find(kMenu), std::string::npos) << run.out;
@@ -227,14 +225,14 @@ TEST_P(LoaderRun, WritesTheOptionsFile) {
 
   // Nothing but the options file (or the directory in its place) is left: no temporary file.
   if (c.before == Before::kDirectory) {
-    EXPECT_EQ(Entries(dir_), std::set<std::string>{name});
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{name});
     EXPECT_TRUE(fs::is_directory(dir_ / name));
     EXPECT_TRUE(fs::is_empty(dir_ / name));
   } else if (c.file) {
-    EXPECT_EQ(Entries(dir_), std::set<std::string>{name});
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{name});
     EXPECT_EQ(ReadFile(dir_ / name), *c.file);
   } else {
-    EXPECT_EQ(Entries(dir_), std::set<std::string>{});
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{});
   }
 }
 

@@ -1,37 +1,27 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "pc/pc.h"
 #include "pc/testing.h"
+#include "probe_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A fresh current directory holding the probe under DOS-style names.
-class DosDirectory : public ::testing::Test {
+class DosDirectory : public test_support::WithProbes {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-dos-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    WithProbes::SetUp();
     pc::test::start_machine();
   }
   void TearDown() override {
     pc::test::stop_machine();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    WithProbes::TearDown();
   }
-  void install_probe(const std::string& name) { fs::copy_file(PC_PROBE, dir_ / name); }
-
-  fs::path old_, dir_;
 };
 
 TEST_F(DosDirectory, LookupIgnoresCaseAndPrefersAnExactMatch) {

@@ -17,16 +17,14 @@
 
 #include "host/host.h"
 #include "machine/shared_machine.h"
-#include "own_directory.h"
+#include "probe_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramStart : public pc_test::InOwnDirectory {
+class ProgramStart : public test_support::WithProbes {
  protected:
-  ProgramStart() : InOwnDirectory("bramblix-start-") {}
-
   // Runs a shell command in the directory without a machine or a display; its raw wait status.
   static int shell(const std::string& command) {
     return std::system(
@@ -48,7 +46,7 @@ class ProgramStart : public pc_test::InOwnDirectory {
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       std::error_code ec;
       const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
-      if (!ec && exe.parent_path() == dir_) found.push_back(std::stoi(name));
+      if (!ec && exe.parent_path() == dir_.path()) found.push_back(std::stoi(name));
     }
     return found;
   }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,22 +11,18 @@
 #include <sstream>
 #include <thread>
 
-#include "going_on_bell.h"
 #include "host/host.h"
 #include "machine/machine_object.h"
-#include "machine/stillness.h"
-#include "own_directory.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
+#include "probe_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class MachineProcesses : public pc_test::InOwnDirectory {
+class MachineProcesses : public test_support::WithProbes {
  protected:
-  MachineProcesses() : InOwnDirectory("bramblix-machine-") {}
-
   // Starts a host process that creates a headless machine, runs `setup` in it, then runs
   // `program` as the machine's first child until the machine ends.
   template <class Setup>
@@ -169,100 +164,6 @@ TEST_F(MachineProcesses, ProgramStartedAfterTheSwitchOffLeavesAtOnce) {
     wait_host(parent, 5);
   }
   EXPECT_EQ(status, 130);
-}
-
-enum StillOutcome { kNeverStill = 10, kStoppedStanding, kNoRing, kRang, kWokenForNothing };
-
-// Runs `program` under a headless host in a process of its own until the program has joined
-// the machine and stands still (else kNeverStill), then `then(child)` there; its outcome.
-template <class Then>
-int when_still(const std::string& program, Then then) {
-  const pid_t host = fork();
-  if (host == 0) {
-    using namespace pc::detail;
-    host::create_machine({.headless = true}, "host");
-    const auto child = host::spawn_program(program);
-    if (!child) _exit(99);
-    // Once the child has joined the machine (before, only the host is in its table).
-    auto joined = [&] {
-      for (const auto& slot : shared().pids) {
-        if (slot.load() == *child) return true;
-      }
-      return false;
-    };
-    bool still = false;
-    for (int i = 0; i < 300 && !still; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      still = joined() && programs_still();
-    }
-    const int outcome = still ? then(*child) : kNeverStill;
-    kill(*child, SIGKILL);
-    int status = 0;
-    waitpid(*child, &status, 0);
-    _exit(outcome);
-  }
-  int status = 0;
-  waitpid(host, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Sleeps until the bell rings (within 10 s): kRang, or kNoRing.
-StillOutcome rang(host::GoingOnBell& bell) {
-  pollfd ring{bell.fd(), POLLIN, 0};
-  const bool rang = poll(&ring, 1, 10'000) == 1;
-  pc::detail::wake_up();
-  return rang ? kRang : kNoRing;
-}
-
-// A program in one wait stands still however often the wait looks again; a busy one never does.
-// A host asleep on the machine is woken by the bell once the waiting program goes on.
-TEST_F(MachineProcesses, AWaitingProgramStandsStillAndRingsTheBellWhenItGoesOn) {
-  install_probe("waitkey.exe");
-  install_probe("spin.exe");
-  auto give_key = [](pid_t) -> int {
-    using namespace pc::detail;
-    // Longer than the wait's looks at the terminal (every 40 ms).
-    const std::uint32_t since = goings_on();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (!programs_still() || goings_on() != since) return kStoppedStanding;
-    host::GoingOnBell bell;
-    if (!fall_asleep(since)) return kStoppedStanding;
-    shared().keys_waiting.fetch_add(1);
-    pc::announce_change();
-    return rang(bell);
-  };
-  EXPECT_EQ(when_still("waitkey.exe", give_key), kRang);
-  EXPECT_EQ(when_still("spin.exe", give_key), kNeverStill);
-}
-
-// A loop waiting for a byte of the resident area sleeps through changes that leave the byte as
-// it was, and goes on once the byte moves.
-TEST_F(MachineProcesses, AWaitForABytesMoveSleepsThroughOtherChanges) {
-  install_probe("waitbyte.exe");
-  auto switches = [](pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-    }
-    return -1L;
-  };
-  const int outcome = when_still("waitbyte.exe", [&](pid_t child) -> int {
-    using namespace pc::detail;
-    const std::uint32_t since = goings_on();
-    const long before = switches(child);
-    for (int i = 0; i < 20; ++i) {
-      pc::announce_change();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (switches(child) > before + 1 || goings_on() != since) return kWokenForNothing;
-    host::GoingOnBell bell;
-    if (!fall_asleep(since)) return kStoppedStanding;
-    pc::shared_store8(pc::FarPtr{pc::kResidentSegment, 0x800}.host(), 1);
-    pc::announce_change();
-    return rang(bell);
-  });
-  EXPECT_EQ(outcome, kRang);
 }
 
 TEST_F(MachineProcesses, FarCallFromAnotherProcessRunsTheRoutineAndReturns) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,10 +13,10 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fresh_directory.h"
 #include "gfx/mcganew.h"
 #include "machine_test.h"
 #include "pc/display.h"
@@ -118,31 +117,15 @@ double LowResError(const Shown& shown, const Scene& scene, const Region& r = {})
 
 class PictureTool : public test_machine::MachineTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-picture-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MachineTest::TearDown();
-  }
-
   // Runs the tool in the directory; keeps its output and returns its exit status.
   int Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() + "' && '" + BRAMBLIX_PICTURE + "' " + args +
-                                " >stdout.txt 2>stderr.txt";
+    const std::string command = "cd '" + dir_.path().string() + "' && '" + BRAMBLIX_PICTURE + "' " +
+                                args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     const auto slurp = [this](const char* name) {
-      std::ifstream in(dir_ / name);
-      std::stringstream text;
-      text << in.rdbuf();
+      const std::string text = dir_.read(name);
       fs::remove(dir_ / name);
-      return text.str();
+      return text;
     };
     stdout_ = slurp("stdout.txt");
     stderr_ = slurp("stderr.txt");
@@ -163,11 +146,12 @@ class PictureTool : public test_machine::MachineTest {
   }
   std::set<std::string> Files() const {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      names.insert(e.path().filename().string());
     return names;
   }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
   std::string stdout_, stderr_;
 };
 

@@ -3,7 +3,6 @@
 // runs twice: with our sibling parts in the show directory, and without them (the bare show).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_directory.h"
 #include "picture_format/bmphead.h"
 #include "png/png_image.h"
 
@@ -40,9 +40,6 @@ bool IsSibling(std::string name) {
 class ShowRun : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bramblix-show-" + std::to_string(getpid()) + (GetParam() ? "-siblings" : "-bare"));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "show");
     // The built show, without any options file a developer may have left there.
     for (const auto& e : fs::directory_iterator(BRAMBLIX_SHOW_DIR)) {
@@ -59,10 +56,6 @@ class ShowRun : public ::testing::TestWithParam<bool> {
       }
     }
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-  }
-
   int run_show(const std::string& speed = "20", const std::string& capture = "capture") {
     const std::string command = "cd '" + (dir_ / "show").string() +
                                 "' && env -u DISPLAY -u BRAMBLIX_MACHINE_FD ./bramblix --headless "
@@ -87,7 +80,7 @@ class ShowRun : public ::testing::TestWithParam<bool> {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 // "PROGRAM-EVENT" of a capture file name.

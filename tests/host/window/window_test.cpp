@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "fresh_directory.h"
 #include "png/png_image.h"
 #include "shown_pixel.h"
 #include "window/presenter.h"
@@ -40,15 +41,10 @@ class SdlProcess : public ::testing::Environment {
 const auto* const sdl_process = ::testing::AddGlobalTestEnvironment(new SdlProcess);
 
 // Runs each test in a fresh empty directory, where the screenshots go.
-class Window : public ::testing::Test {
+class Window : public test_support::InFreshDirectory {
  protected:
   void SetUp() override {
-    directory_ =
-        std::filesystem::temp_directory_path() / ("pc-window-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    InFreshDirectory::SetUp();
     std::string why;
     presenter_ = host::Presenter::open("bramblix test", {}, why);
     ASSERT_NE(presenter_, nullptr) << why;
@@ -56,8 +52,7 @@ class Window : public ::testing::Test {
   }
   void TearDown() override {
     presenter_.reset();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
+    InFreshDirectory::TearDown();
   }
 
   // Puts a key press into the window's event queue, as the X server would.
@@ -97,8 +92,6 @@ class Window : public ::testing::Test {
     return width == bounds.w && height == bounds.h;
   }
 
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
   std::unique_ptr<host::Presenter> presenter_;
 };
 

@@ -5,11 +5,9 @@
 
 #include <filesystem>
 
-namespace {
+#include "fresh_directory.h"
 
-std::filesystem::path temp_file(const char* name) {
-  return std::filesystem::path(::testing::TempDir()) / name;
-}
+namespace {
 
 TEST(IndexedPng, RoundTripKeepsIndicesAndEveryDacLevel) {
   std::array<std::uint8_t, 64000> pixels{};
@@ -22,7 +20,8 @@ TEST(IndexedPng, RoundTripKeepsIndicesAndEveryDacLevel) {
     dac[3 * i + 1] = static_cast<std::uint8_t>(63 - (i & 63));
     dac[3 * i + 2] = static_cast<std::uint8_t>(((i * 5) & 63) | (i & 0xC0));
   }
-  std::string path = temp_file("round-trip.png");
+  const test_support::FreshDirectory dir;
+  const std::string path = dir / "round-trip.png";
   std::string why;
   ASSERT_TRUE(png::write_indexed_png(path, pixels.data(), dac, why)) << why;
 
@@ -35,17 +34,17 @@ TEST(IndexedPng, RoundTripKeepsIndicesAndEveryDacLevel) {
   }
   EXPECT_EQ(palette8[3 * 63], 255);  // level 63 is full brightness
   EXPECT_EQ(palette8[3 * 32], 130);  // (32 << 2) | (32 >> 4)
-  std::filesystem::remove(path);
 }
 
 TEST(IndexedPng, FailedWriteNamesThePathAndTheReason) {
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> dac{};
+  const test_support::FreshDirectory dir;
   struct Case {
     std::string path;
     const char* reason;
   };
-  for (const Case& c : {Case{temp_file("no-such-directory/shot.png"), "No such file or directory"},
+  for (const Case& c : {Case{dir / "no-such-directory/shot.png", "No such file or directory"},
                         Case{"/dev/full", "No space left on device"}}) {  // fails while writing
     bool device = c.path.starts_with("/dev/");
     if (device && !std::filesystem::exists(c.path)) continue;
@@ -62,14 +61,14 @@ TEST(IndexedPng, FailedWriteNamesThePathAndTheReason) {
 TEST(IndexedPng, ReadingSomethingElseFails) {
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette8{};
-  EXPECT_FALSE(png::read_indexed_png(temp_file("missing.png"), pixels, palette8));
-  std::string path = temp_file("not-a.png");
+  const test_support::FreshDirectory dir;
+  EXPECT_FALSE(png::read_indexed_png(dir / "missing.png", pixels, palette8));
+  const std::string path = dir / "not-a.png";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fputs("\x89PNG\r\n\x1a\n but not really", file);
   std::fclose(file);
   EXPECT_FALSE(png::read_indexed_png(path, pixels, palette8));
-  std::filesystem::remove(path);
 }
 
 }  // namespace

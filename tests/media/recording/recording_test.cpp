@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "decoded_file.h"
+#include "fresh_directory.h"
 #include "recording/recorder.h"
 
 namespace {
@@ -77,15 +78,6 @@ std::vector<std::int16_t> tone(int display_frames, int rate, int channels) {
 
 class Recording : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("recording_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Records `frames` and, with channels, the sound `samples` given in pieces as a player would.
@@ -113,7 +105,7 @@ class Recording : public ::testing::Test {
   // Records into `file` in a child whose files may not grow past 200 kB.
   static void expect_write_error_leaves_no_file(const std::string& file);
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 std::string contents(const std::string& file) {
@@ -319,7 +311,7 @@ TEST_F(Recording, RefusesWhatItCannotWriteBeforeStarting) {
     EXPECT_NE(why.find(c.message), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "something was written";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1) << "something was written";
 }
 
 TEST_F(Recording, AnUnfinishedRecordingLeavesAPartFileAndTheOldFileAlone) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "fresh_directory.h"
 #include "screenshot/png_files.h"
 
 namespace {
@@ -19,9 +19,6 @@ using screenshot::kPictureWidth;
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    show_ = fs::temp_directory_path() / ("bramblix-shots-" + std::to_string(::getpid()));
-    fs::remove_all(show_);
-    fs::create_directories(show_);
     // A picture whose every pixel differs from its neighbours, in a palette of distinct colours.
     for (int i = 0; i < 64000; ++i) pixels_[i] = static_cast<std::uint8_t>((i % 320) * 7 + i / 320);
     for (int i = 0; i < 256; ++i) {
@@ -30,16 +27,14 @@ class Screenshot : public ::testing::Test {
       dac_[3 * i + 2] = static_cast<std::uint8_t>(63 - (i & 63));
     }
   }
-  void TearDown() override { fs::remove_all(show_); }
-
   screenshot::ScreenshotPair write() {
     std::string why;
-    auto pair = screenshot::write_screenshot_pair(show_, pixels_.data(), dac_, why);
+    auto pair = screenshot::write_screenshot_pair(show_.path(), pixels_.data(), dac_, why);
     EXPECT_TRUE(pair.has_value()) << why;
     return pair.value_or(screenshot::ScreenshotPair{});
   }
 
-  fs::path show_;
+  test_support::FreshDirectory show_;  // the show's directory
   std::array<std::uint8_t, 64000> pixels_{};
   std::array<std::uint8_t, 768> dac_{};
 };
@@ -56,7 +51,7 @@ TEST_F(Screenshot, ThePairGoesIntoCapturesNextToTheShowAt4To3AndRaw) {
   EXPECT_EQ(pair.raw, show_ / "captures" / "bramblix-0001-320x200.png");
   EXPECT_EQ(pair.width, 1600);
   EXPECT_EQ(pair.height, 1200);
-  EXPECT_EQ(screenshot::describe(pair, show_),
+  EXPECT_EQ(screenshot::describe(pair, show_.path()),
             "captures/bramblix-0001.png (1600 x 1200) and captures/bramblix-0001-320x200.png");
 
   std::vector<std::uint32_t> scaled, raw;
@@ -113,7 +108,7 @@ TEST_F(Screenshot, LaterPairsNeverReplaceEarlierOnes) {
 TEST_F(Screenshot, AShowFolderThatCannotHoldCapturesIsOneReason) {
   std::ofstream(show_ / "captures") << "a file where the folder would go";
   std::string why;
-  EXPECT_FALSE(screenshot::write_screenshot_pair(show_, pixels_.data(), dac_, why));
+  EXPECT_FALSE(screenshot::write_screenshot_pair(show_.path(), pixels_.data(), dac_, why));
   EXPECT_NE(why.find("captures"), std::string::npos) << why;
   EXPECT_EQ(why.find('\n'), std::string::npos);
 }

@@ -1,10 +1,11 @@
+// The host's capture server: each screen event of the machine written as an indexed PNG.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "capture_server.h"
+#include "fresh_directory.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
 #include "png/png_image.h"
@@ -23,11 +24,9 @@ std::vector<std::string> files_in(const fs::path& dir) {
 // A picture drawn through a far pointer and a palette loaded: the capture holds exactly the
 // indices and the DAC, one file per screen event.
 TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
-  const fs::path dir = fs::temp_directory_path() / ("bramblix-capture-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  pc::test::start_machine({.headless = true, .unpaced = true, .capture_dir = dir.string()});
-  host::start_capture_server(dir.string());  // as the host of the machine does
+  const test_support::FreshDirectory dir;
+  pc::test::start_machine({.headless = true, .unpaced = true, .capture_dir = dir.path().string()});
+  host::start_capture_server(dir.path().string());  // as the host of the machine does
 
   pc::REGS r{};
   r.h.ah = 0;
@@ -57,7 +56,7 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   pc::int86(0x10, &r, &r);
   host::stop_capture_server();  // every event handed over is written
 
-  EXPECT_EQ(files_in(dir),
+  EXPECT_EQ(files_in(dir.path()),
             (std::vector<std::string>{"000000-test-copy.png", "000001-test-dac.png",
                                       "000002-test-dac.png", "000003-test-leave.png"}));
   std::array<std::uint8_t, 64000> pixels{};
@@ -69,7 +68,6 @@ TEST(Capture, WritesEachScreenEventWithItsIndicesAndDac) {
   for (int i = 0; i < 768; ++i) ASSERT_EQ(palette[i] >> 2, 63 - i % 64) << i;
 
   pc::test::stop_machine();
-  fs::remove_all(dir);
 }
 
 }  // namespace
