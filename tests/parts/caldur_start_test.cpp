@@ -7,17 +7,13 @@
 #include "fade/fade_levels.h"
 #include "fade/vespin.h"
 #include "gfx/mcganew.h"
+#include "machine_test.h"
 #include "parts/caldur_credits.h"
 #include "pc/pc.h"
-#include "pc/testing.h"
 
 namespace {
 
-class CaldurStart : public ::testing::Test {
- protected:
-  void SetUp() override { pc::test::start_machine({.headless = true}); }
-  void TearDown() override { pc::test::stop_machine(); }
-};
+using CaldurStart = test_machine::MachineTest;
 
 TEST_F(CaldurStart, FirstFrameIsTheFadesScreenAndPalette) {
   MCGANEW::start_MCGA();

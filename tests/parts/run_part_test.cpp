@@ -18,7 +18,6 @@
 #include "pc/pc.h"
 #include "pc/testing.h"
 #include "sync/cdvt.h"
-#include "test_machine.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ const Part kParts[] = {
 class RunPartTest : public ::testing::TestWithParam<Part> {
  protected:
   void StartMachine(double speed, bool unpaced) {
-    test_machine::Start({.speed = speed, .unpaced = unpaced});
+    pc::test::start_machine({.headless = true, .speed = speed, .unpaced = unpaced});
     pc::set_heap_size(65536);
     CDVT::DVTInfo = {};  // no player known yet
   }

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "machine_test.h"
 #include "pc/pc.h"
-#include "pc/testing.h"
 
 namespace {
 
-class Memory : public ::testing::Test {
- protected:
-  void SetUp() override { pc::test::start_machine(); }
-  void TearDown() override { pc::test::stop_machine(); }
-};
+using Memory = test_machine::MachineTest;
 
 TEST_F(Memory, FarPointersFormLinearAddressesAndWrapInsideTheirSegment) {
   EXPECT_EQ((pc::FarPtr{0xFFFF, 0x0010}.linear()), 0x100000u);

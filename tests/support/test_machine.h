@@ -1,5 +1,5 @@
-// The in-process machine of the tests, benchmarks and fuzz targets: memory, BIOS, ports and
-// clock as a program sees them, with no window and no audio device.
+// The in-process machine of the benchmarks and fuzz targets: memory, BIOS, ports and clock as a
+// program sees them, with no window and no audio device. (The tests use machine_test.h.)
 #pragma once
 
 #include "pc/machine.h"

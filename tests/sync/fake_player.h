@@ -10,12 +10,12 @@
 
 #include "dvt_record/dvt_info.h"
 #include "fake_resident_player.h"
+#include "machine_test.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
 #include "pc/testing.h"
 #include "sync/cdvt.h"
 #include "sync/torus_dvt.h"
-#include "test_machine.h"
 
 namespace sync_test {
 
@@ -25,14 +25,14 @@ inline constexpr pc::FarPtr kEntryAt = fake_player::kEntry;
 
 enum class Reply { kPlayer, kWrongCX, kNone };
 
-class PlayerSyncTest : public ::testing::Test {
+class PlayerSyncTest : public test_machine::MachineTest {
  public:
   static TDVTInfo* record() { return pc::far_as<TDVTInfo>(kRecordAt); }
   static std::uint32_t ticks() { return pc::shared_load32(&record()->tickCounter); }
 
  protected:
   void SetUp() override {
-    test_machine::Start();
+    MachineTest::SetUp();
     CDVT::DVTInfo = {};
     CDVT::DVTAppIdFound = {};
     TorusDVT::DVTFound = false;
@@ -60,7 +60,7 @@ class PlayerSyncTest : public ::testing::Test {
     pc::set_interrupt_hook({});
     pc::remove_far_routine();
     pc::remove_multiplex_answer();
-    test_machine::Stop();
+    MachineTest::TearDown();
   }
 
   void answer(Reply reply) {

@@ -2,8 +2,8 @@
 
 #include "build_scene.h"
 #include "pc/random.h"
+#include "pc/testing.h"
 #include "render/faces.h"
-#include "test_machine.h"
 #include "torus/scene.h"
 
 namespace {
@@ -13,7 +13,7 @@ using Renderer::TVertex;
 using TorusScene::FaceCount;
 
 TEST(Scene, Debris) {
-  test_machine::Start({.unpaced = true});
+  pc::test::start_machine({.headless = true, .unpaced = true});
   torus_test::BuildTorusAndRing();
   pc::set_random_state(0);
   TorusScene::BuildDebris();

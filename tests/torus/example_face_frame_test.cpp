@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "machine_test.h"
 #include "pc/memory.h"
 #include "render/render.h"
-#include "test_machine.h"
 #include "torus/torus_frame.h"
 
 namespace {
@@ -31,10 +31,11 @@ Frame ReadFixture(const std::string& name) {
   return frame;
 }
 
-class ExampleFaceFrame : public ::testing::Test {
+class ExampleFaceFrame : public test_machine::MachineTest {
  protected:
+  ExampleFaceFrame() : MachineTest({.unpaced = true}) {}
   void SetUp() override {
-    test_machine::Start({.unpaced = true});
+    MachineTest::SetUp();
     TorusFrame::AllocateFrameBuffer();
     Renderer::ModelQuad[1].v[0] = {0, 0, 100};
     Renderer::ModelQuad[1].v[1] = {-39, 0, 92};
@@ -47,7 +48,7 @@ class ExampleFaceFrame : public ::testing::Test {
   }
   void TearDown() override {
     TorusFrame::FreeFrameBuffer();
-    test_machine::Stop();
+    MachineTest::TearDown();
   }
   static Frame Drawn() {
     const std::uint8_t* p = TorusFrame::FrameBuffer.host();

@@ -13,7 +13,6 @@
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "pc/shared.h"
-#include "test_machine.h"
 
 namespace torus_test {
 

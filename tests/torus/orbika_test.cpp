@@ -1,35 +1,41 @@
+// ORBIKA in-process: its frames through the torus programs' suite, and what is its own: leaving
+// without a player or at order 13, the start-up with its debris, no room for its frame buffer.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "fake_player.h"
-#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/random.h"
-#include "plain_frame.h"
 #include "ramp_palette.h"
-#include "render/render.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
 #include "torus/torus_frame.h"
+#include "torus_part_test.h"
 
 namespace {
 
-class OrbikaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test_machine::Start({.unpaced = true});
-    pc::set_heap_size(65536);  // the program's own request
-    pc::set_random_state(0);
-  }
-  void TearDown() override { test_machine::Stop(); }
+using torus_test::TorusPart;
+using torus_test::TorusPartTest;
 
-  static std::array<int, 3> Angles() {
-    return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};
-  }
-};
+INSTANTIATE_TEST_SUITE_P(Orbika, TorusPartTest,
+                         ::testing::Values(TorusPart{.name = "orbika",
+                                                     .build_scene = Orbika::BuildScene,
+                                                     .init_display = Orbika::InitDisplay,
+                                                     .draw_frame = Orbika::DrawFrame,
+                                                     .face_count = 193,
+                                                     .last_torus = 128,
+                                                     .last_ring = 144,
+                                                     .step = {3, 2, 1},
+                                                     .period = 512,
+                                                     .draws = 49,
+                                                     .highest_colour = 192}),
+                         [](const auto& info) { return info.param.name; });
+
+using OrbikaTest = torus_test::TorusPartMachine;
 
 TEST_F(OrbikaTest, WithoutAPlayerLeavesAtOnce) {
   std::memset(pc::kVideoMemory.host(), 0x33, 64000);
@@ -82,81 +88,6 @@ TEST_F(OrbikaTest, StartUp) {
     for (int i = 0; i < 490 + 192; ++i) pc::Random(2);
     return pc::random_state();
   }());
-}
-
-// Frame n uses (74 + 3n, 148 + 2n, 222 + n) mod 512; each frame makes 49 colour draws.
-TEST_F(OrbikaTest, FramesStepTheAnglesAndDrawDebrisColours) {
-  torus_test::FakePlayer player;
-  Orbika::BuildScene();
-  Orbika::InitDisplay();
-  for (int n = 0; n < 300; ++n) {
-    ASSERT_EQ(Angles(),
-              (std::array<int, 3>{(74 + 3 * n) % 512, (148 + 2 * n) % 512, (222 + n) % 512}))
-        << "frame " << n;
-    const std::uint32_t before = pc::random_state();
-    Orbika::DrawFrame();
-    const std::uint32_t after = pc::random_state();
-    pc::set_random_state(before);
-    for (int i = 0; i < 49; ++i) pc::Random(193);
-    ASSERT_EQ(pc::random_state(), after) << "frame " << n;
-  }
-}
-
-// The first frame and the hundredth, with the palette, against pictures looked at and kept.
-TEST_F(OrbikaTest, FramesMatchTheGoldenPictures) {
-  torus_test::FakePlayer player;
-  Orbika::BuildScene();
-  Orbika::InitDisplay();
-  Orbika::DrawFrame();
-  torus_test::ExpectScreenIsGolden("orbika-frame-000");
-  for (int n = 1; n < 100; ++n) Orbika::DrawFrame();
-  torus_test::ExpectScreenIsGolden("orbika-frame-099");
-}
-
-// Every frame the program can show (the angles repeat after 512 frames) is the frame the plain
-// rules draw, debris colours included.
-TEST_F(OrbikaTest, EveryFrameFollowsThePlainRules) {
-  torus_test::FakePlayer player;
-  Orbika::BuildScene();
-  Orbika::InitDisplay();
-  for (int n = 0; n < 512; ++n) {
-    const std::uint32_t before = pc::random_state();
-    const std::vector<std::uint8_t> expected = torus_test::PlainFrame(193, 128, 144);
-    const std::uint32_t after = pc::random_state();
-    pc::set_random_state(before);
-    Orbika::DrawFrame();
-    ASSERT_EQ(pc::random_state(), after) << "frame " << n;
-    ASSERT_EQ(std::memcmp(pc::kVideoMemory.host(), expected.data(), 64000), 0) << "frame " << n;
-  }
-}
-
-// A frame clears only the rows the last one drew; drawing each frame again after a whole clear
-// of a dirtied buffer must give the same frame buffer and video memory, byte for byte.
-TEST_F(OrbikaTest, ClearingTheDrawnRowsMatchesAWholeClear) {
-  torus_test::FakePlayer player;
-  Orbika::BuildScene();
-  Orbika::InitDisplay();
-  const auto bytes = [](pc::FarPtr p) {
-    return std::vector<std::uint8_t>(p.host(), p.host() + 64000);
-  };
-  for (int n = 0; n < 512; ++n) {
-    const std::array<int, 3> angles = Angles();
-    const std::uint32_t random = pc::random_state();
-    Orbika::DrawFrame();
-    const std::vector<std::uint8_t> frame = bytes(TorusFrame::FrameBuffer);
-    const std::vector<std::uint8_t> screen = bytes(pc::kVideoMemory);
-
-    Renderer::AngleX = static_cast<std::int16_t>(angles[0]);
-    Renderer::AngleY = static_cast<std::int16_t>(angles[1]);
-    Renderer::AngleZ = static_cast<std::int16_t>(angles[2]);
-    pc::set_random_state(random);
-    pc::block_fill(TorusFrame::FrameBuffer, 0x5A, 64000);
-    pc::block_fill(pc::kVideoMemory, 0xA5, 64000);
-    TorusFrame::MarkWholeFrameDrawn();
-    Orbika::DrawFrame();
-    ASSERT_EQ(bytes(TorusFrame::FrameBuffer), frame) << "frame " << n;
-    ASSERT_EQ(bytes(pc::kVideoMemory), screen) << "frame " << n;
-  }
 }
 
 TEST_F(OrbikaTest, NoRoomForTheFrameBufferEndsWith203) {

@@ -1,3 +1,5 @@
+// spinring in-process: its frames through the torus programs' suite, and what is its own: no
+// player, a key that ends it, the start-up with only the two ramps.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,30 +8,33 @@
 #include <vector>
 
 #include "fake_player.h"
-#include "golden_frame.h"
 #include "pc/display.h"
 #include "pc/random.h"
-#include "plain_frame.h"
 #include "ramp_palette.h"
-#include "render/render.h"
 #include "torus/scene.h"
 #include "torus/spinring.h"
-#include "torus/torus_frame.h"
+#include "torus_part_test.h"
 
 namespace {
 
-class SpinringTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test_machine::Start({.unpaced = true});
-    pc::set_heap_size(65536);
-  }
-  void TearDown() override { test_machine::Stop(); }
+using torus_test::TorusPart;
+using torus_test::TorusPartTest;
 
-  static std::array<int, 3> Angles() {
-    return {Renderer::AngleX, Renderer::AngleY, Renderer::AngleZ};
-  }
-};
+INSTANTIATE_TEST_SUITE_P(Spinring, TorusPartTest,
+                         ::testing::Values(TorusPart{.name = "spinring",
+                                                     .build_scene = Spinring::BuildScene,
+                                                     .init_display = Spinring::InitDisplay,
+                                                     .draw_frame = Spinring::DrawFrame,
+                                                     .face_count = 144,
+                                                     .last_torus = 128,
+                                                     .last_ring = 144,
+                                                     .step = {2, 3, 1},
+                                                     .period = 256,
+                                                     .draws = 0,
+                                                     .highest_colour = 127}),
+                         [](const auto& info) { return info.param.name; });
+
+using SpinringTest = torus_test::TorusPartMachine;
 
 TEST_F(SpinringTest, WithoutAPlayerSaysSoAndEndsWith1) {
   ::testing::internal::CaptureStdout();
@@ -79,46 +84,6 @@ TEST_F(SpinringTest, StartUpWritesOnlyTheTwoRamps) {
   EXPECT_EQ(Angles(), (std::array<int, 3>{74, 148, 222}));
   std::array<std::uint8_t, 768> expected = torus_test::RampsOverDefaultPalette();
   EXPECT_EQ(pc::dac(), expected);
-}
-
-// Frame n uses (74 + 2n, 148 + 3n, 222 + n) mod 256; only 255 appears above 127.
-TEST_F(SpinringTest, FramesStepTheAnglesAndStayInTheRamps) {
-  Spinring::BuildScene();
-  Spinring::InitDisplay();
-  for (int n = 0; n < 300; ++n) {
-    ASSERT_EQ(Angles(),
-              (std::array<int, 3>{(74 + 2 * n) % 256, (148 + 3 * n) % 256, (222 + n) % 256}))
-        << "frame " << n;
-    Spinring::DrawFrame();
-    if (n % 50 == 0) {
-      const std::uint8_t* screen = pc::kVideoMemory.host();
-      for (int i = 0; i < 64000; ++i) {
-        ASSERT_TRUE(screen[i] < 128 || screen[i] == 255) << "frame " << n << " pixel " << i;
-      }
-    }
-  }
-}
-
-// Every frame the program can show (the angles repeat after 256 frames) is the frame the plain
-// rules draw.
-TEST_F(SpinringTest, EveryFrameFollowsThePlainRules) {
-  Spinring::BuildScene();
-  Spinring::InitDisplay();
-  for (int n = 0; n < 256; ++n) {
-    const std::vector<std::uint8_t> expected = torus_test::PlainFrame(144, 128, 144);
-    Spinring::DrawFrame();
-    ASSERT_EQ(std::memcmp(pc::kVideoMemory.host(), expected.data(), 64000), 0) << "frame " << n;
-  }
-}
-
-// The first frame and the hundredth, with the palette, against pictures looked at and kept.
-TEST_F(SpinringTest, FramesMatchTheGoldenPictures) {
-  Spinring::BuildScene();
-  Spinring::InitDisplay();
-  Spinring::DrawFrame();
-  torus_test::ExpectScreenIsGolden("spinring-frame-000");
-  for (int n = 1; n < 100; ++n) Spinring::DrawFrame();
-  torus_test::ExpectScreenIsGolden("spinring-frame-099");
 }
 
 }  // namespace
