@@ -113,6 +113,27 @@ TEST_F(VirtualMachine, NothingAdvancesWhilePaused) {
   EXPECT_EQ(end.load(), 30'000'000);
 }
 
+// A delay running across a pause ends exactly at its machine time: the pause neither counts nor
+// starts it afresh.
+TEST_F(VirtualMachine, ADelayAcrossAPauseEndsAtItsMachineTime) {
+  // This thread is seated too, so time stays at 30 ms while it pauses the clock.
+  pc::detail::adopt_seat(pc::detail::reserve_seat(), getpid());
+  std::atomic<std::int64_t> end{-1};
+  std::thread t = seated_thread([&] {
+    pc::delay(100);
+    end = pc::machine_ns();
+  });
+  pc::delay(30);
+  pc::detail::pause_clock();
+  pc::detail::leave_seat();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(pc::machine_ns(), 30'000'000);
+  EXPECT_EQ(end.load(), -1) << "the delay ended during the pause";
+  pc::detail::resume_clock();
+  t.join();
+  EXPECT_EQ(end.load(), 100'000'000);
+}
+
 // An idle loop wakes at an announced change, at the same machine time.
 TEST_F(VirtualMachine, AnAnnouncedChangeWakesAWaitingLoopAtThatTime) {
   std::atomic<int> flag{0};

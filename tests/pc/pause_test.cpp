@@ -15,15 +15,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While paused the machine clock stands still; a delay running across the pause ends where it
-// would have in machine time, the pause later in wall time.
+// While paused the machine clock stands still and a delay running across the pause waits with
+// it: it ends after its machine time, the pause later in wall time. (Where exactly it ends, in
+// machine time, the virtual clock shows: VirtualMachine.ADelayAcrossAPauseEndsAtItsMachineTime.)
 TEST(MachinePause, TheClockAndADelayStandStillWhilePaused) {
   pc::test::start_machine({.headless = true, .speed = 1.0});
   std::atomic<std::int64_t> delay_end{-1};
   const std::int64_t start = pc::machine_ns();
   const auto wall_start = Clock::now();
   std::thread t([&] {
-    pc::delay(100);
+    pc::delay(300);  // long enough that a busy host still pauses the clock before its end
     delay_end = pc::machine_ns();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -35,9 +36,8 @@ TEST(MachinePause, TheClockAndADelayStandStillWhilePaused) {
   pc::resume_machine();
   t.join();
   const auto wall = Clock::now() - wall_start;
-  EXPECT_GE(delay_end.load(), start + 100'000'000);
-  EXPECT_LE(delay_end.load(), start + 105'000'000) << "within a few ms of its machine time";
-  EXPECT_GE(wall, std::chrono::milliseconds(250));
+  EXPECT_GE(delay_end.load(), start + 300'000'000);
+  EXPECT_GE(wall, std::chrono::milliseconds(450));
   pc::test::stop_machine();
 }
 

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "hardware/display_timing.h"
+#include "machine_test.h"
 #include "pc/pc.h"
-#include "pc/testing.h"
 
 namespace {
 
-class Ports : public ::testing::Test {
- protected:
-  void SetUp() override { pc::test::start_machine(); }
-  void TearDown() override { pc::test::stop_machine(); }
-};
+using Ports = test_machine::MachineTest;
 
 TEST_F(Ports, DacTakesRedGreenBlueAndAdvancesAfterBlue) {
   pc::outp(pc::kDacWriteIndexPort, 10);
@@ -33,6 +29,32 @@ TEST_F(Ports, DacIndexWrapsAfterEntry255) {
   EXPECT_EQ(d[765], 33);
   EXPECT_EQ(d[0], 33);
   EXPECT_EQ(d[2], 33);
+}
+
+// Waits right after one another, as a fade step makes them (display on, retrace, display on),
+// take one frame a round at any speed; a second retrace wait at once ends in the same retrace.
+// On the virtual clock, exactly: machine time moves only while the loop waits.
+TEST(PortPolling, BackToBackWaitsTakeOneFrameARound) {
+  auto wait_while = [](std::uint8_t bit, bool set) {
+    while (((pc::inp(pc::kInputStatusPort) & bit) != 0) == set) {
+    }
+  };
+  auto frame = [] { return pc::beam_at(pc::machine_ns()).frame; };
+  for (double speed : {1.0, 4.0}) {
+    pc::test::start_machine({.headless = true, .speed = speed, .virtual_clock = true});
+    wait_while(pc::kStatusDisplayDisabled, true);
+    const std::int64_t first = frame();
+    for (int round = 0; round < 10; ++round) {
+      wait_while(pc::kStatusDisplayDisabled, true);
+      wait_while(pc::kStatusVerticalRetrace, false);
+      const std::int64_t in_retrace = frame();
+      wait_while(pc::kStatusVerticalRetrace, false);
+      EXPECT_EQ(frame(), in_retrace) << "speed " << speed << " round " << round;
+      wait_while(pc::kStatusDisplayDisabled, true);
+    }
+    EXPECT_EQ(frame() - first, 10) << "speed " << speed;
+    pc::test::stop_machine();
+  }
 }
 
 TEST(DisplayTiming, StatusBitsAcrossOneFrame) {

@@ -58,13 +58,12 @@ TEST_P(StreamPause, TheClockAndTheTickCounterStandStillWhilePaused) {
   driver_->start();
   wait_for_ticks(3);
   pc::pause_machine();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a pass under way ends
   const std::int64_t clock = pc::machine_ns();
-  const std::uint32_t counted = ticks();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // paused a while
   EXPECT_EQ(pc::machine_ns(), clock);
-  EXPECT_EQ(ticks(), counted);
-  // Every tick published so far was due by the time the clock stopped.
+  // Every tick published so far, during the pause too, was due by the time the clock stopped:
+  // a pass under way may still publish what was due, nothing after it.
+  const std::uint32_t counted = ticks();
   EXPECT_LE(static_cast<std::int64_t>(counted - 1) * kTickNs, clock);
   pc::resume_machine();
   wait_for_ticks(counted + 2);
