@@ -121,20 +121,22 @@ TEST(MixerWatchdog, AMixerLockHeldThroughEveryProbeEndsTheShowWithOneLine) {
       ::testing::ExitedWithCode(kCrashStatus), "^bramblix: .*stopped responding.*SONG.MOD.*\n$");
 }
 
-// A mixer slower than the clock holds the lock nearly all the time, but publishes ticks.
+// A mixer slower than the clock holds the lock all the time, but publishes ticks: here one
+// between any two probes, through three times as many probes as would end a hung one.
 TEST(MixerWatchdog, ALockedMixerThatStillPublishesTicksKeepsTheShowGoing) {
-  std::mutex mixer;
-  std::atomic<std::uint64_t> ticks{0};
-  {
-    std::lock_guard lock(mixer);
-    const MixerWatchdog watchdog(
-        mixer, [&] { return ticks.load(); }, "SONG.MOD", std::chrono::milliseconds(10), 50);
-    for (int i = 0; i < 300; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      ++ticks;
-    }
-  }
-  SUCCEED();
+  EXPECT_EXIT(
+      {
+        std::mutex mixer;
+        std::atomic<std::uint64_t> probes{0};
+        const std::lock_guard lock(mixer);
+        {
+          const MixerWatchdog watchdog(
+              mixer, [&] { return ++probes; }, "SONG.MOD", std::chrono::milliseconds(1), 10);
+          while (probes.load() < 30) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The show sequencer's client against a fake resident player.
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "fake_player.h"
+#include "write_order.h"
 
 namespace sync_test {
 namespace {
@@ -118,10 +122,19 @@ TEST_F(Cdvt, FieldsAreTheRecordsOwn) {
   EXPECT_EQ(CDVT::DVT_GetSemaphore(200), 5);
 }
 
-TEST_F(Cdvt, JumpPosLeavesTargetAndFlag) {
+// A jump request writes its target first and the flag last, so that a player that sees the
+// flag never takes an old target; it writes nothing else of the record.
+TEST_F(Cdvt, JumpPosWritesTheTargetBeforeTheFlag) {
+  if (!kCanTraceWrites) GTEST_SKIP() << "writes are traced on x86-64 Linux only";
   answer(Reply::kPlayer);
   ASSERT_EQ(CDVT::DVT_Init(), 1);
-  CDVT::DVT_JumpPos(11, 32);
+  const std::vector<std::ptrdiff_t> written =
+      WriteOrder(record(), sizeof(TDVTInfo), [] { CDVT::DVT_JumpPos(11, 32); });
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_EQ(
+      std::set<std::ptrdiff_t>(written.begin(), written.end() - 1),
+      (std::set<std::ptrdiff_t>{offsetof(TDVTInfo, jumpPosSeq), offsetof(TDVTInfo, jumpPosNote)}));
+  EXPECT_EQ(written.back(), static_cast<std::ptrdiff_t>(offsetof(TDVTInfo, jumpNewPos)));
   EXPECT_EQ(record()->jumpPosSeq, 11);
   EXPECT_EQ(record()->jumpPosNote, 32);
   EXPECT_EQ(record()->jumpNewPos, 1);
