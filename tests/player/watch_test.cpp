@@ -1,5 +1,6 @@
-// Watching the show: starting the song at a later order, the stereo separation, the fade at the
-// end, and the progress line.
+// Watching the show, in the player: starting the song at a later order, the stereo separation at
+// the show's setting, the fade at the end. (The lines the application writes about it:
+// tests/bramblix/watch_lines_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,8 +20,6 @@ namespace {
 
 using bramblix::kDefaultSeparation;
 using bramblix::kEndFadeSeconds;
-using bramblix::speed_notice;
-using bramblix::start_order_error;
 using player_test::TestMod;
 
 constexpr int kRate = player_test::kCoreRate;
@@ -64,15 +63,13 @@ TEST_F(WatchTest, TheSongStartsAtTheStartOrderShownInTheRecordBeforeTheShow) {
   EXPECT_EQ(record_->seq, 2);
 }
 
-TEST_F(WatchTest, OrdersOutsideTheSongAreRefusedInOneLine) {
+TEST_F(WatchTest, OrdersOutsideTheSongAreRefused) {
   load(TestMod(2, {0, 1, 0}));
   EXPECT_TRUE(song_->has_order(0));
   EXPECT_TRUE(song_->has_order(2));
   EXPECT_FALSE(song_->has_order(3));
   EXPECT_FALSE(song_->has_order(-1));
   EXPECT_FALSE(core_->set_start_order(3));
-  EXPECT_EQ(start_order_error(30, "ASTRELLC.MOD", 27),
-            "--from 30: ASTRELLC.MOD has orders 0 to 26");
 }
 
 TEST_F(WatchTest, SeparationBringsTheHardPannedChannelsTogether) {
@@ -129,12 +126,6 @@ TEST_F(WatchTest, TheEndFadesToSilenceOverTwoSeconds) {
   }
   EXPECT_LT(previous, playing * 0.01);
   EXPECT_EQ(level(faded, 20 * tenth, 10 * tenth), 0.0);  // after the fade: silence
-}
-
-TEST(SpeedNotice, OnlyAMachineClockOtherThanTheWallClockSilencesTheSong) {
-  EXPECT_FALSE(speed_notice(1.0));
-  EXPECT_EQ(speed_notice(4.0).value_or(""),
-            "--speed 4: the song follows the machine clock, so there is no sound");
 }
 
 }  // namespace
