@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "machine_test.h"
 #include "pc/pc.h"
-#include "pc/testing.h"
 
 namespace {
 
-class Bios : public ::testing::Test {
+class Bios : public test_machine::MachineTest {
  protected:
-  void SetUp() override { pc::test::start_machine(); }
-  void TearDown() override { pc::test::stop_machine(); }
-
   static void set_mode(std::uint8_t al) {
     pc::REGS r{};
     r.h.ah = 0x00;

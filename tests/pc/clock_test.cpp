@@ -11,6 +11,7 @@
 
 #include "machine/clock.h"
 #include "machine/time_jump.h"
+#include "machine_test.h"
 #include "pc/owner.h"
 #include "pc/pc.h"
 #include "pc/testing.h"
@@ -57,10 +58,9 @@ TEST(VirtualClock, JumpsToTheEarliestMomentAWaitingThreadCanGoOn) {
   }
 }
 
-class VirtualMachine : public ::testing::Test {
+class VirtualMachine : public test_machine::MachineTest {
  protected:
-  void SetUp() override { pc::test::start_machine({.headless = true, .virtual_clock = true}); }
-  void TearDown() override { pc::test::stop_machine(); }
+  VirtualMachine() : MachineTest({.virtual_clock = true}) {}
 };
 
 // A thread of the machine, seated from the moment it is started, as the player's stream is.
