@@ -7,14 +7,14 @@
 #include <cstdio>
 
 #include "seq/show_picture.h"
-#include "test_machine.h"
+#include "pc/testing.h"
 
 namespace {
 std::FILE* g_file = nullptr;  // one scratch file, rewritten for each input
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  test_machine::Start();
+  pc::test::start_machine();
   g_file = std::tmpfile();
   return g_file ? 0 : 1;
 }

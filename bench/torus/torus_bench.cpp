@@ -13,7 +13,7 @@
 #include "pc/testing.h"
 #include "render/render.h"
 #include "selection_order.h"
-#include "test_machine.h"
+#include "pc/testing.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
 #include "torus/torus_frame.h"
@@ -24,7 +24,7 @@ void SetUpOrbika() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  test_machine::Start({.unpaced = true});
+  pc::test::start_machine({.headless = true, .unpaced = true});
   pc::set_heap_size(65536);
   Orbika::BuildScene();
   Orbika::InitDisplay();

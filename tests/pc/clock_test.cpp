@@ -124,12 +124,12 @@ TEST_F(VirtualMachine, ADelayAcrossAPauseEndsAtItsMachineTime) {
     end = pc::machine_ns();
   });
   pc::delay(30);
-  pc::detail::pause_clock();
+  pc::pause_machine();
   pc::detail::leave_seat();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(pc::machine_ns(), 30'000'000);
   EXPECT_EQ(end.load(), -1) << "the delay ended during the pause";
-  pc::detail::resume_clock();
+  pc::resume_machine();
   t.join();
   EXPECT_EQ(end.load(), 100'000'000);
 }
