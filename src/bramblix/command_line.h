@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop_options.h"
 #include "host/host.h"
 #include "player/vto_options.h"
 #include "record_options.h"
@@ -18,13 +19,15 @@ struct CommandLine {
   std::string program;  // empty: the one after /sh:
   WatchOptions watch;
   RecordOptions record;
+  DesktopOptions desktop;
   bool check_only = false;
 };
 
 void add_command_line(CLI::App& app, CommandLine& line);
 
-// The options file, or the loader's defaults when there is none. Empty on a malformed file.
-std::optional<player::VtoOptions> read_options();
+// The options file, or the loader's defaults when there is none (said in one line when
+// `say_when_missing`). Empty on a malformed file.
+std::optional<player::VtoOptions> read_options(bool say_when_missing = true);
 
 // The program to run, after telling what the show will read; empty (said why) when there is none
 // or a recording cannot be made of it.

@@ -16,6 +16,8 @@
 #include "player/stream_driver.h"
 #include "show_check.h"
 #include "show_run.h"
+#include "desktop_options.h"
+#include "show_place.h"
 #include "show_setup.h"
 #include "show_song_file.h"
 
@@ -35,12 +37,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const auto vto = bramblix::read_options();
+  // The settings file under the command line; then into the show's place (the installed show
+  // runs in the user's own show folder).
+  const bramblix::UserFolders folders = bramblix::user_folders();
+  const bramblix::Settings settings = bramblix::read_and_merge_settings(app, line, folders);
+  const bramblix::ShowPlace place = bramblix::enter_show_place(folders);
+
+  auto vto = bramblix::read_options(place.installed.empty());
   if (!vto) return 1;
-  if (line.check_only) return bramblix::report_show_check(*vto, stdout) ? 0 : 1;
+  const int volume_in_file = vto->volume;
+  if (settings.volume) vto->volume = *settings.volume;
+  if (line.desktop.print_config) {
+    std::fputs(bramblix::config_report({&settings, volume_in_file, folders.config_file(),
+                                        line.machine.screenshot_dir, place.folder,
+                                        place.installed})
+                   .c_str(),
+               stdout);
+    return 0;
+  }
+  if (line.check_only) {
+    return bramblix::report_show_check(*vto, stdout, line.desktop.song) ? 0 : 1;
+  }
   const auto program = bramblix::choose_program(*vto, line);
   if (!program) return 1;
-  const auto show_song = bramblix::open_show_song(*vto, line.watch);
+  const auto show_song = bramblix::open_show_song(*vto, line.watch, line.desktop.song);
   if (!show_song) return 1;
   player::Song& song = *show_song->song;
   if (!pc::dos::find_file(*program)) {
@@ -65,5 +85,6 @@ int main(int argc, char** argv) {
   const bramblix::MixerWatchdog watchdog(
       core.mutex(), [record] { return pc::shared_load32(&record->tickCounter); }, show_song->path);
 
-  return bramblix::run_show(*program, record, core, driver, recording.get(), line.watch);
+  return bramblix::run_show(*program, record, core, driver, recording.get(), line.watch,
+                            show_song->title);
 }

@@ -23,13 +23,14 @@ struct Progress {
   // A recording's frames so far, and the length asked for (0: until the show ends).
   std::optional<std::int64_t> frames;
   std::int64_t length_frames = 0;
+  std::string song;  // the song's title ("astrell calling"); empty when it has none
 };
 
 // How much of the way is done, 0 to 1: the frames against the length asked for, or else the song
 // position (64 rows an order) from the start order to the end order.
 double share_done(const Progress& progress);
 
-// "orbika.exe  11:32  elapsed 1:05  about 0:58 to go", and for a recording
+// "orbika.exe  astrell calling  11:32  elapsed 1:05  about 0:58 to go", and for a recording
 // "orbika.exe  11:32   47%  3312 frames  elapsed 0:41  about 0:46 to go". The time to go is the
 // pace so far applied to what is left; "?:??" until half a percent is done, 0:00 at the end.
 std::string format_progress(const Progress& progress);

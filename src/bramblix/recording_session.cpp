@@ -41,9 +41,10 @@ std::unique_ptr<RecordingSession> RecordingSession::open(const RecordOptions& op
 }
 
 void RecordingSession::show_progress(ProgressPrinter::Style style, const TDVTInfo* record,
-                                     int start_order, pid_t root) {
+                                     const std::string& song_title, int start_order, pid_t root) {
   printer_ = ProgressPrinter(style, "recording", began_);
   record_ = record;
+  song_title_ = song_title;
   start_order_ = start_order;
   root_ = root;
 }
@@ -136,6 +137,7 @@ void RecordingSession::report_progress(bool force) {
   const auto now = std::chrono::steady_clock::now();
   if (!force && now < printer_.next_due()) return;
   Progress p = progress_of(record_, root_, start_order_);
+  p.song = song_title_;
   p.frames = frames_;
   p.length_frames = length_frames_;
   p.elapsed_s = std::chrono::duration<double>(now - began_).count();

@@ -39,7 +39,7 @@ class RecordingSession final : public player::MixedAudioTap {
 
   // What the progress line reports on: the record of the song that starts at `start_order`,
   // and the show's first program `root`.
-  void show_progress(ProgressPrinter::Style style, const TDVTInfo* record, int start_order,
+  void show_progress(ProgressPrinter::Style style, const TDVTInfo* record, const std::string& song_title, int start_order,
                      pid_t root);
 
   void stream_begins(std::int64_t machine_ns) override;
@@ -87,6 +87,7 @@ class RecordingSession final : public player::MixedAudioTap {
   ProgressPrinter printer_{ProgressPrinter::Style::kNone, "recording", began_};
   const TDVTInfo* record_ = nullptr;
   int start_order_ = 0;
+  std::string song_title_;
   pid_t root_ = 0;
 };
 

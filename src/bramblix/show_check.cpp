@@ -7,7 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/printable.h"
 #include "pc/dos.h"
+#include "show_song_file.h"
+#include "song_title.h"
 
 namespace bramblix {
 namespace {
@@ -40,7 +43,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std:
 
 }  // namespace
 
-std::vector<std::string> check_show_directory(const player::VtoOptions& options, bool* can_start) {
+std::vector<std::string> check_show_directory(const player::VtoOptions& options, bool* can_start,
+                                              const std::string& song_option, std::string* title) {
   std::vector<std::string> lines;
   for (const ShowPicture& picture : kShowPictures) {
     const auto found = pc::dos::find_file(picture.name);
@@ -65,12 +69,16 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
     }
   }
 
-  const auto song = pc::dos::find_file(options.song);
+  const auto song = song_file(options, song_option);
   std::string why;
   const auto bytes = song ? read_file(*song, why) : std::nullopt;
   const SongFinding finding = bytes ? check_song(*song, *bytes) : SongFinding{};
   if (can_start) *can_start = finding.playable;
-  if (!bytes) {
+  if (title && bytes) *title = module_title(*bytes);
+  if (!bytes && !song_option.empty()) {
+    lines.push_back(song_option + ": cannot be read (" + why + "); bramblix cannot start the "
+                                  "show without it");
+  } else if (!bytes) {
     lines.push_back(options.song + ": " + (song ? "cannot be read (" + why + ")" : "missing") +
                     "; bramblix cannot start the show without it. Put your song here under this "
                     "name, or write its name on the last line of " +
@@ -81,24 +89,33 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
   return lines;
 }
 
-bool report_show_check(const player::VtoOptions& options, std::FILE* out) {
-  const std::vector<std::string> lines = check_show_directory(options);
+bool report_show_check(const player::VtoOptions& options, std::FILE* out,
+                       const std::string& song_option) {
+  std::string title;
+  const std::vector<std::string> lines =
+      check_show_directory(options, nullptr, song_option, &title);
   for (const std::string& line : lines) std::fprintf(out, "bramblix: %s\n", line.c_str());
+  const std::string song = song_option.empty() ? options.song : song_option;
+  const std::string titled = title.empty() ? "" : " (\"" + title + "\")";
   if (lines.empty()) {
-    std::fprintf(out, "bramblix: the four pictures and %s are ready for the show\n",
-                 options.song.c_str());
+    std::fprintf(out, "bramblix: the four pictures and %s%s are ready for the show\n",
+                 files::printable(song).c_str(), titled.c_str());
+  } else if (!title.empty()) {
+    std::fprintf(out, "bramblix: the song %s is \"%s\"\n", files::printable(song).c_str(),
+                 title.c_str());
   }
   std::fflush(out);
   return lines.empty();
 }
 
-void report_before_show(const player::VtoOptions& options, const std::string& program) {
+void report_before_show(const player::VtoOptions& options, const std::string& program,
+                        const std::string& song_option) {
   std::string lower = program;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (lower != "rundale.exe" || !pc::dos::find_file(program)) return;
   bool can_start = false;
-  const std::vector<std::string> lines = check_show_directory(options, &can_start);
+  const std::vector<std::string> lines = check_show_directory(options, &can_start, song_option);
   if (!can_start) return;
   for (const std::string& line : lines) std::fprintf(stderr, "bramblix: %s\n", line.c_str());
 }

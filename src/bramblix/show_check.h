@@ -50,18 +50,24 @@ struct SongFinding {
 };
 SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes);
 
-// Every line for the current directory, the song being the one `options` names. `can_start`
-// (when given) says whether the song is there and playable, without which there is no show.
+// Every line for the current directory, the song being `song_option` (--song FILE) when given,
+// else the one `options` names. `can_start` (when given) says whether the song is there and
+// playable, without which there is no show; `title` (when given) gets the song's own title.
 std::vector<std::string> check_show_directory(const player::VtoOptions& options,
-                                              bool* can_start = nullptr);
+                                              bool* can_start = nullptr,
+                                              const std::string& song_option = "",
+                                              std::string* title = nullptr);
 
 // `bramblix --check`: writes the lines for the current directory to `out`, each after
-// "bramblix: ", or one line saying all is ready. True when there were none.
-bool report_show_check(const player::VtoOptions& options, std::FILE* out);
+// "bramblix: ", or one line saying all is ready; and the song's title, when it has one. True
+// when there were no lines.
+bool report_show_check(const player::VtoOptions& options, std::FILE* out,
+                       const std::string& song_option = "");
 
 // The same lines on standard error before the show, when `program` is the show's sequencer
 // (the one program that reads the pictures) and the player can start it. When it cannot, the
 // player's own one line says why and these would only add to it.
-void report_before_show(const player::VtoOptions& options, const std::string& program);
+void report_before_show(const player::VtoOptions& options, const std::string& program,
+                        const std::string& song_option = "");
 
 }  // namespace bramblix

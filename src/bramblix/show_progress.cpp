@@ -17,8 +17,12 @@ Progress progress_of(const TDVTInfo* record, pid_t root, int start_order) {
   return p;
 }
 
-ShowProgress::ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order)
-    : record_(record), printer_(style, ""), start_order_(start_order) {}
+ShowProgress::ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order,
+                           std::string song_title)
+    : record_(record),
+      printer_(style, ""),
+      start_order_(start_order),
+      song_title_(std::move(song_title)) {}
 
 ShowProgress::~ShowProgress() {
   stop();
@@ -49,6 +53,7 @@ void ShowProgress::run(pid_t root) {
       if (wake_.wait_until(lock, printer_.next_due(), [this] { return stopping_; })) return;
     }
     Progress p = progress_of(record_, root, start_order_);
+    p.song = song_title_;
     p.elapsed_s = static_cast<double>(pc::machine_ns() - start_ns) / 1e9;
     printer_.print(format_progress(p), ProgressPrinter::Clock::now());
   }

@@ -15,7 +15,8 @@ namespace bramblix {
 
 class ShowProgress {
  public:
-  ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order);
+  ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order,
+               std::string song_title);
   ~ShowProgress();
   ShowProgress(const ShowProgress&) = delete;
   ShowProgress& operator=(const ShowProgress&) = delete;
@@ -30,6 +31,7 @@ class ShowProgress {
   const TDVTInfo* record_;
   ProgressPrinter printer_;
   int start_order_;
+  std::string song_title_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // guarded by mutex_

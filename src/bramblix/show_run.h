@@ -15,6 +15,7 @@ namespace bramblix {
 
 // Runs `program` until the show ends and takes the player down; the exit status of bramblix.
 int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& core,
-             player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch);
+             player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch,
+             const std::string& song_title);  // for the window's title and the progress line
 
 }  // namespace bramblix

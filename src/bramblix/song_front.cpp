@@ -4,6 +4,7 @@
 
 #include "pc/shared.h"
 #include "player/player_core.h"
+#include "watch_options.h"
 
 namespace bramblix {
 
@@ -22,6 +23,27 @@ void jump_by(TDVTInfo& record, int step) {
   const bool pending = pc::shared_load8(&record.jumpNewPos) != 0;
   const int from = pc::shared_load8(pending ? &record.jumpPosSeq : &record.seq);
   request_jump(record, static_cast<std::uint8_t>(std::clamp(from + step, 0, 255)), 0);
+}
+
+// The start of the next part after the one the song is in (or is about to jump to), or of the
+// one before it. Past the last part there is none to go to.
+std::optional<std::string> jump_to_part(TDVTInfo& record, bool forward) {
+  const bool pending = pc::shared_load8(&record.jumpNewPos) != 0;
+  const int from = pc::shared_load8(pending ? &record.jumpPosSeq : &record.seq);
+  std::size_t current = 0;  // the part the song is in
+  for (std::size_t i = 0; i < kPartStarts.size(); ++i) {
+    if (kPartStarts[i].order <= from) current = i;
+  }
+  std::size_t target = current;
+  if (forward) {
+    if (current + 1 == kPartStarts.size()) return std::string("the last part");
+    target = current + 1;
+  } else if (current > 0) {
+    target = current - 1;
+  }
+  const PartStart& part = kPartStarts[target];
+  request_jump(record, static_cast<std::uint8_t>(part.order), 0);
+  return "order " + std::to_string(part.order) + ": " + part.program;
 }
 
 void set_volume(TDVTInfo& record, int level) {
@@ -62,6 +84,10 @@ std::optional<std::string> apply_song_action(host::SongAction action, TDVTInfo& 
     case SongAction::kPreviousOrder:
       jump_by(record, -1);
       return std::nullopt;
+    case SongAction::kNextPart:
+      return jump_to_part(record, true);
+    case SongAction::kPreviousPart:
+      return jump_to_part(record, false);
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // the player says on the terminal.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,15 @@ namespace bramblix {
 inline constexpr int kDefaultSeparation = 60;
 // How long the music fades out after the show's program has ended.
 inline constexpr double kEndFadeSeconds = 2.0;
+
+// Where each part of the default show begins in the song (the orders --help lists for --from),
+// for the window's part keys.
+struct PartStart {
+  int order;
+  const char* program;
+};
+inline constexpr std::array<PartStart, 4> kPartStarts{
+    {{0, "astrell"}, {4, "nimbro"}, {11, "orbika"}, {13, "vespin"}}};
 
 struct WatchOptions {
   int from = 0;                         // the order the song starts at

@@ -4,10 +4,11 @@
 
 namespace host {
 
-std::string window_title(const std::string& program, std::optional<int> order,
-                         std::optional<int> row) {
+std::string window_title(const std::string& program, const std::string& song_title,
+                         std::optional<int> order, std::optional<int> row) {
   std::string title = "bramblix";
   if (!program.empty()) title += " \u2014 " + program;
+  if (!song_title.empty()) title += " \u2014 " + song_title;
   if (order) {
     char position[16];
     std::snprintf(position, sizeof position, "%d:%02d", *order, row.value_or(0));

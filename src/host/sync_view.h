@@ -8,10 +8,10 @@
 
 namespace host {
 
-// "bramblix — orbika.exe — 11:32": the running program and the song's order and row; either
-// left out when unknown.
-std::string window_title(const std::string& program, std::optional<int> order,
-                         std::optional<int> row);
+// "bramblix — orbika.exe — astrell calling — 11:32": the running program, the song's title, and
+// its order and row; each left out when unknown.
+std::string window_title(const std::string& program, const std::string& song_title,
+                         std::optional<int> order, std::optional<int> row);
 
 // Whole-frame copies to video memory per second of machine time, over the last half second or
 // more: fed the machine's running count of copies.

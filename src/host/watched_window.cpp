@@ -28,6 +28,10 @@ std::optional<SongAction> song_action(WindowAction action) {
       return SongAction::kNextOrder;
     case WindowAction::kPreviousOrder:
       return SongAction::kPreviousOrder;
+    case WindowAction::kNextPart:
+      return SongAction::kNextPart;
+    case WindowAction::kPreviousPart:
+      return SongAction::kPreviousPart;
     default:
       return std::nullopt;
   }
@@ -74,7 +78,7 @@ void WatchedWindow::update_title(Presenter& presenter, std::int64_t wall_now) {
     order = song.seq;
     row = song.pos;
   }
-  presenter.set_title(window_title(program_, order, row));
+  presenter.set_title(window_title(program_, song_.title, order, row));
 }
 
 std::int64_t WatchedWindow::next_title_ns() const {

@@ -5,12 +5,15 @@
 
 namespace {
 
-TEST(SyncView, TitleNamesTheProgramAndThePosition) {
-  EXPECT_EQ(host::window_title("orbika.exe", 11, 32), "bramblix \u2014 orbika.exe \u2014 11:32");
-  EXPECT_EQ(host::window_title("rundale.exe", 4, 5), "bramblix \u2014 rundale.exe \u2014 4:05");
-  EXPECT_EQ(host::window_title("spinring.exe", std::nullopt, std::nullopt),
+TEST(SyncView, TitleNamesTheProgramTheSongAndThePosition) {
+  EXPECT_EQ(host::window_title("orbika.exe", "", 11, 32),
+            "bramblix \u2014 orbika.exe \u2014 11:32");
+  EXPECT_EQ(host::window_title("orbika.exe", "astrell calling", 11, 32),
+            "bramblix \u2014 orbika.exe \u2014 astrell calling \u2014 11:32");
+  EXPECT_EQ(host::window_title("rundale.exe", "", 4, 5), "bramblix \u2014 rundale.exe \u2014 4:05");
+  EXPECT_EQ(host::window_title("spinring.exe", "", std::nullopt, std::nullopt),
             "bramblix \u2014 spinring.exe");  // a program on its own: no song
-  EXPECT_EQ(host::window_title("", 0, 0), "bramblix \u2014 0:00");
+  EXPECT_EQ(host::window_title("", "", 0, 0), "bramblix \u2014 0:00");
 }
 
 TEST(SyncView, CopyRateCountsPerSecondOfMachineTime) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "display_connection.h"
 #include "overlay/bitmap_font.h"
@@ -37,7 +38,7 @@ std::string sdl_error(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-// A line of text in the overlay's font on a translucent strip, as a layer to blend over the
+// Lines of text in the overlay's font on a translucent strip, as a layer to blend over the
 // picture.
 struct TextLayer {
   std::unique_ptr<WindowLayer> layer;
@@ -47,19 +48,38 @@ struct TextLayer {
   void reset() { layer.reset(); }
   void make(WindowCanvas& canvas, const std::string& text, int scale) {
     constexpr int kPad = 3;
-    width = (static_cast<int>(text.size()) * overlay::kCellWidth + 2 * kPad) * scale;
-    height = (overlay::kCellHeight + 2 * kPad) * scale;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    width = (static_cast<int>(longest) * overlay::kCellWidth + 2 * kPad) * scale;
+    height = (static_cast<int>(lines.size()) * overlay::kCellHeight + 2 * kPad) * scale;
     layer = canvas.make_layer(width, height);
     if (layer == nullptr) return;
     layer->paint([&](const overlay::Canvas& pixels) {
       pixels.fill(0, 0, width, height, kNoteBackground);
-      overlay::draw_text(pixels, kPad * scale, kPad * scale, text, kNoteText, scale);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = (kPad + static_cast<int>(i) * overlay::kCellHeight) * scale;
+        overlay::draw_text(pixels, kPad * scale, y, lines[i], kNoteText, scale);
+      }
     });
   }
   void draw(int x, int y) const {
     if (layer != nullptr) layer->draw(x, y);
   }
 };
+
+// The list of keys the window shows: --help's, without its heading line.
+std::string keys_list() {
+  const std::string help = kWindowKeysHelp;
+  std::string list = help.substr(help.find('\n') + 1);
+  while (!list.empty() && list.back() == '\n') list.pop_back();
+  return list;
+}
 
 // Writes the F12 pair on a thread of its own (the scaled PNG takes most of a tenth of a second),
 // one at a time; the line it wrote, or why it could not, is taken once it is done.
@@ -69,17 +89,21 @@ class ScreenshotWriter {
     if (thread_.joinable()) thread_.join();
   }
   bool busy() const { return thread_.joinable(); }
-  void start(const ScreenImage& image) {
+  // Into `folder`, or captures/ in the current directory when it is empty.
+  void start(const ScreenImage& image, const std::string& folder) {
     auto copy = std::make_shared<ScreenImage>(image);
     done_.store(false);
-    thread_ = std::thread([this, copy] {
+    thread_ = std::thread([this, copy, folder] {
       std::string why;
       std::error_code error;
-      const std::filesystem::path dir = std::filesystem::current_path(error);
-      const auto pair = screenshot::write_screenshot_pair(dir, copy->pixels.data(), copy->dac, why);
+      const std::filesystem::path here = std::filesystem::current_path(error);
+      const std::filesystem::path into =
+          folder.empty() ? here / screenshot::kCapturesFolder : std::filesystem::path(folder);
+      const auto pair =
+          screenshot::write_screenshot_pair_into(into, copy->pixels.data(), copy->dac, why);
       std::lock_guard lock(mutex_);
       ok_ = pair.has_value();
-      line_ = pair ? screenshot::describe(*pair, dir) : why;
+      line_ = pair ? screenshot::describe(*pair, here) : why;
       done_.store(true);
     });
   }
@@ -103,6 +127,7 @@ class SdlPresenter final : public Presenter {
  public:
   ~SdlPresenter() override {
     note_.reset();
+    keys_.reset();
     paused_layer_.reset();
     overlay_.reset();
     canvas_.reset();
@@ -125,8 +150,14 @@ class SdlPresenter final : public Presenter {
     if (canvas_ == nullptr) return false;
     SDL_StopTextInput();  // keys are all it needs: no input method windows
     display_fd_ = display_connection_fd(window_);
+    screenshot_dir_ = start.screenshot_dir;
+    overlay_on_ = start.sync_overlay;
     if (start.full_screen) set_full_screen(true);
-    draw();
+    if (start.keys_hint) {
+      note("? keys");
+    } else {
+      draw();
+    }
     return true;
   }
 
@@ -161,6 +192,7 @@ class SdlPresenter final : public Presenter {
           image_changed_ = true;
           overlay_changed_ = true;
           note_scale_ = 0;
+          keys_scale_ = 0;
           paused_scale_ = 0;
           draw();
           break;
@@ -183,6 +215,7 @@ class SdlPresenter final : public Presenter {
   }
 
   bool overlay_shown() const override { return overlay_on_; }
+  bool keys_shown() const override { return keys_on_; }
 
   void show_sync(const overlay::SyncSnapshot& snapshot) override {
     sync_ = snapshot;
@@ -239,7 +272,8 @@ class SdlPresenter final : public Presenter {
 
  private:
   void on_key(const SDL_KeyboardEvent& key, PresenterInput& input) {
-    const KeyPress press{key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0};
+    const KeyPress press{key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0,
+                         (key.keysym.mod & KMOD_SHIFT) != 0, key.repeat != 0};
     switch (const WindowAction action = window_action(press)) {
       case WindowAction::kProgramKey:
         ++input.keys_pressed;
@@ -258,6 +292,10 @@ class SdlPresenter final : public Presenter {
       case WindowAction::kToggleOverlay:
         overlay_on_ = !overlay_on_;
         overlay_changed_ = true;
+        draw();
+        break;
+      case WindowAction::kToggleKeys:
+        keys_on_ = !keys_on_;
         draw();
         break;
       default:
@@ -303,7 +341,7 @@ class SdlPresenter final : public Presenter {
   void save_screenshot() {
     if (screenshots_.busy()) return;  // the last one is still being written
     static const ScreenImage black;   // what the window shows in text mode
-    screenshots_.start(last_.graphics ? last_ : black);
+    screenshots_.start(last_.graphics ? last_ : black, screenshot_dir_);
   }
 
   // The sync panel at the overlay's scale for this window, redrawn when its values changed.
@@ -327,10 +365,19 @@ class SdlPresenter final : public Presenter {
     overlay_->draw(box.x + margin, box.y + margin);
   }
 
-  // What is shown over the picture: the sync panel, "paused", a note.
+  // What is shown over the picture: the sync panel, the list of keys, "paused", a note.
   void draw_layers(const Letterbox& box, int width, int height) {
     if (overlay_on_) draw_overlay(box, width, height);
     const int scale = overlay::panel_scale(width, height);
+    if (keys_on_) {
+      if (keys_.layer == nullptr || keys_scale_ != scale) {
+        keys_.make(*canvas_, keys_list(), scale);
+        keys_scale_ = scale;
+      }
+      // Centred, over the sync panel if both are on: the one asked for to read now.
+      keys_.draw(box.x + std::max(0, (box.width - keys_.width) / 2),
+                 box.y + std::max(0, (box.height - keys_.height) / 2));
+    }
     if (paused_) {
       if (paused_layer_.layer == nullptr || paused_scale_ != scale) {
         paused_layer_.make(*canvas_, "paused", 2 * scale);
@@ -382,11 +429,15 @@ class SdlPresenter final : public Presenter {
   Uint64 note_until_ = 0;
   TextLayer note_;
   int note_scale_ = 0;
+  bool keys_on_ = false;
+  TextLayer keys_;
+  int keys_scale_ = 0;
   bool paused_ = false;
   TextLayer paused_layer_;
   int paused_scale_ = 0;
 
   ScreenshotWriter screenshots_;
+  std::string screenshot_dir_;  // empty: captures/ in the current directory
   int display_fd_ = -1;  // the display's connection, where the window's input arrives
 };
 

@@ -31,6 +31,9 @@ struct WindowStart {
   bool full_screen = false;
   int width = 1280;  // the window's size when not full screen
   int height = 960;
+  std::string screenshot_dir;  // where F12 writes its pair; empty: captures/ here
+  bool sync_overlay = false;   // the sync overlay on from the start
+  bool keys_hint = false;      // "? keys" for the first seconds
 };
 
 // Where the picture goes in a window's drawable area of `output_width` x `output_height` pixels:
@@ -66,13 +69,15 @@ class Presenter {
   // waits for the display's vertical sync where the display offers one. Returns whether the
   // image differed from the one shown.
   virtual bool show(const ScreenImage& image) = 0;
-  // Handles the window's events: Alt+Enter and F11 toggle full screen, F1 the sync overlay; F12
-  // writes the screenshot pair of the last image shown into captures/ in the current directory
-  // (on a thread of its own) and says where on standard error and in a note.
+  // Handles the window's events: Alt+Enter and F11 toggle full screen, F1 the sync overlay, ? and
+  // H the list of keys; F12 writes the screenshot pair of the last image shown into the
+  // screenshot folder (on a thread of its own) and says where on standard error and in a note.
   virtual PresenterInput poll() = 0;
 
   // Whether the sync overlay is on: then the host hands it a snapshot now and then.
   virtual bool overlay_shown() const { return false; }
+  // Whether the list of keys is shown over the picture.
+  virtual bool keys_shown() const { return false; }
   // The overlay's values from now on (drawn over the picture, never into it).
   virtual void show_sync(const overlay::SyncSnapshot&) {}
   // A short line over the picture for a moment ("volume 70 %").

@@ -50,11 +50,18 @@ WindowAction own_action(const KeyPress& press) {
     case SDLK_m:
       return WindowAction::kToggleMute;
     case SDLK_RIGHT:
-    case SDLK_PAGEDOWN:
-      return WindowAction::kNextOrder;
+      return press.shift ? WindowAction::kNextPart : WindowAction::kNextOrder;
     case SDLK_LEFT:
+      return press.shift ? WindowAction::kPreviousPart : WindowAction::kPreviousOrder;
+    case SDLK_PAGEDOWN:
+      return WindowAction::kNextPart;
     case SDLK_PAGEUP:
-      return WindowAction::kPreviousOrder;
+      return WindowAction::kPreviousPart;
+    case SDLK_QUESTION:  // where a layout has a key of its own for it
+    case SDLK_h:
+      return WindowAction::kToggleKeys;
+    case SDLK_SLASH:  // ? is Shift+/ on most layouts
+      return press.shift ? WindowAction::kToggleKeys : WindowAction::kProgramKey;
     case SDLK_SPACE:
     case SDLK_p:
       return WindowAction::kTogglePause;
@@ -82,10 +89,13 @@ const char* const kWindowKeysHelp =
     "Keys in the window:\n"
     "  F1               the sync overlay (record, song, semaphores, DAC, clocks) on and off\n"
     "  F11, Alt+Enter   full screen on and off\n"
-    "  F12              screenshot: captures/bramblix-NNNN.png (4:3) and -320x200.png\n"
+    "  ?, H             this list of keys over the picture, on and off\n"
+    "  F12              screenshot pair (4:3 and 320x200) into the screenshot folder\n"
     "  + / -            master volume up / down by 10 %\n"
     "  M                mute and unmute\n"
-    "  Right / Left     the song one order forward / back (also PageDown / PageUp)\n"
+    "  Right / Left     the song one order forward / back\n"
+    "  Shift+Right      the start of the next part (also PageDown)\n"
+    "  Shift+Left       the start of the previous part (also PageUp)\n"
     "  Space, P         pause and resume (the clock, the music and the programs)\n"
     "  Esc              end the show\n"
     "  any other key    goes to the running program\n";

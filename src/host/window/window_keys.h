@@ -14,17 +14,21 @@ enum class WindowAction {
   kToggleFullScreen,  // F11, Alt+Enter
   kScreenshot,        // F12
   kToggleOverlay,     // F1
+  kToggleKeys,        // ?, H: the list of keys over the picture
   kVolumeUp,          // + (also = and the keypad's +)
   kVolumeDown,        // - (also the keypad's -)
   kToggleMute,        // M
-  kNextOrder,         // Right, PageDown
-  kPreviousOrder,     // Left, PageUp
+  kNextOrder,         // Right
+  kPreviousOrder,     // Left
+  kNextPart,          // Shift+Right, PageDown
+  kPreviousPart,      // Shift+Left, PageUp
   kTogglePause,       // Space, P
 };
 
 struct KeyPress {
   std::int32_t key = 0;  // SDL_Keycode
   bool alt = false;      // an Alt key is held
+  bool shift = false;    // a Shift key is held
   bool repeat = false;   // the key is held and repeating
 };
 
@@ -32,7 +36,8 @@ struct KeyPress {
 // held toggle or jump acts once.
 WindowAction window_action(const KeyPress& press);
 
-// The lines for --help and the README's list of keys.
+// The lines for --help and the README's list of keys; the window's own list (? or H) shows them
+// from the second line on.
 extern const char* const kWindowKeysHelp;
 
 }  // namespace host

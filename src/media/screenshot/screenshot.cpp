@@ -61,8 +61,10 @@ std::vector<std::uint8_t> scale_picture(const std::uint8_t* pixels,
 }
 
 std::string describe(const ScreenshotPair& pair, const std::filesystem::path& show_dir) {
+  // From the show folder when the pair is inside it, else the whole path.
   const auto shown = [&](const std::filesystem::path& p) {
-    return p.lexically_relative(show_dir).string();
+    const std::filesystem::path relative = p.lexically_relative(show_dir);
+    return relative.empty() || *relative.begin() == ".." ? p.string() : relative.string();
   };
   return shown(pair.scaled) + " (" + std::to_string(pair.width) + " x " +
          std::to_string(pair.height) + ") and " + shown(pair.raw);
@@ -72,7 +74,13 @@ std::optional<ScreenshotPair> write_screenshot_pair(const std::filesystem::path&
                                                     const std::uint8_t* pixels,
                                                     const std::array<std::uint8_t, 768>& dac,
                                                     std::string& why) {
-  const std::filesystem::path folder = show_dir / kCapturesFolder;
+  return write_screenshot_pair_into(show_dir / kCapturesFolder, pixels, dac, why);
+}
+
+std::optional<ScreenshotPair> write_screenshot_pair_into(const std::filesystem::path& folder,
+                                                         const std::uint8_t* pixels,
+                                                         const std::array<std::uint8_t, 768>& dac,
+                                                         std::string& why) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {

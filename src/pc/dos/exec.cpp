@@ -27,7 +27,10 @@ namespace pc::dos {
 std::optional<pid_t> spawn(const std::string& name) {
   const auto found = find_file(name);
   if (!found) return std::nullopt;
-  return spawn_file("./" + *found, *found);
+  // A program of the appended folder is found as a path there; its name is still its own.
+  const auto slash = found->rfind('/');
+  if (slash == std::string::npos) return spawn_file("./" + *found, *found);
+  return spawn_file(*found, found->substr(slash + 1));
 }
 
 std::optional<pid_t> spawn_file(const std::string& path, std::string arg0) {

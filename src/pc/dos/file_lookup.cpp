@@ -1,24 +1,34 @@
-// The DOS file lookup: a plain name matched case-insensitively in the current directory.
+// The DOS file lookup: a plain name matched case-insensitively in the current directory, then in
+// the appended folder, if the machine has one.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <strings.h>
 #include <cerrno>
+#include <cstring>
 
 #include "pc/dos.h"
 
 namespace pc::dos {
 
-std::optional<std::string> find_file(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+namespace {
+
+std::string& appended() {
+  static std::string folder;
+  return folder;
+}
+
+// The entry of `folder` ("." or one ending in '/') that matches `name`, as `folder`-relative path.
+std::optional<std::string> find_in(const std::string& folder, const std::string& name) {
+  const std::string prefix = folder == "." ? "" : folder;
   struct stat st {};
-  if (lstat(name.c_str(), &st) == 0) return name;
-  DIR* dir = opendir(".");
+  if (lstat((prefix + name).c_str(), &st) == 0) return prefix + name;
+  DIR* dir = opendir(folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* e = readdir(dir)) {
     if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
+      found = prefix + e->d_name;
       break;
     }
   }
@@ -26,8 +36,32 @@ std::optional<std::string> find_file(const std::string& name) {
   return found;
 }
 
+bool plain_name(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+void set_appended_folder(const std::string& folder) {
+  appended() = folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+}
+
+const std::string& appended_folder() {
+  return appended();
+}
+
+std::optional<std::string> find_file(const std::string& name) {
+  if (!plain_name(name)) return std::nullopt;
+  if (auto here = find_in(".", name)) return here;
+  if (appended().empty()) return std::nullopt;
+  return find_in(appended(), name);
+}
+
 std::FILE* open_file(const std::string& name, const char* mode) {
-  const auto found = find_file(name);
+  // What a program writes stays in its own directory, never in the appended folder.
+  const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+  const auto found = reading ? find_file(name) : plain_name(name) ? find_in(".", name)
+                                                                  : std::nullopt;
   if (!found) {
     if (mode[0] == 'r' || name.empty() || name.find('/') != std::string::npos) {
       errno = ENOENT;

@@ -19,6 +19,7 @@
 #include "hardware/address_space.h"
 #include "hardware/dac.h"
 #include "machine/clock.h"
+#include "pc/dos.h"
 #include "process/terminal.h"
 
 namespace pc::detail {
@@ -156,6 +157,10 @@ void create_shared(const Options& options, Sharing sharing) {
   s->headless = options.headless;
   s->unpaced = options.unpaced;
   s->verbose = options.verbose;
+  const std::string& appended = dos::appended_folder();
+  if (appended.size() < sizeof s->appended_folder) {
+    std::memcpy(s->appended_folder, appended.c_str(), appended.size() + 1);
+  }
   s->clock.origin_ns.store(wall_ns());
   s->clock.virtual_time.store(options.virtual_clock ? 1 : 0);
   record_terminal_at_start(*s);
@@ -199,6 +204,8 @@ void attach_shared(const char* fd_text) {
   g_machine.options.headless = s.headless;
   g_machine.options.unpaced = s.unpaced;
   g_machine.options.verbose = s.verbose;
+  const char* appended = s.appended_folder;
+  dos::set_appended_folder(std::string(appended, strnlen(appended, sizeof s.appended_folder)));
   if (const char* dir = std::getenv(kCaptureVariable)) g_machine.options.capture_dir = dir;
 }
 

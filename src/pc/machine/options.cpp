@@ -14,10 +14,7 @@ namespace pc {
 constexpr double kSlowestSpeed = 0.01;
 constexpr double kFastestSpeed = 1000;
 
-namespace {
-
-// "WxH", each at least the picture's 320 x 200.
-std::string parse_window_size(const std::string& text, Options& options) {
+std::string parse_window_size(const std::string& text, int& window_width, int& window_height) {
   int width = 0;
   int height = 0;
   char x = 0;
@@ -29,12 +26,10 @@ std::string parse_window_size(const std::string& text, Options& options) {
   if (width < 320 || height < 200 || width > 16384 || height > 16384) {
     return "the window is at least 320x200 and at most 16384x16384: " + text;
   }
-  options.window_width = width;
-  options.window_height = height;
+  window_width = width;
+  window_height = height;
   return "";
 }
-
-}  // namespace
 
 void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
   const bool windowed = set == OptionSet::kWindowed;
@@ -78,7 +73,7 @@ void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
     app.add_option_function<std::string>(
            "--window",
            [&options](const std::string& text) {
-             const std::string why = parse_window_size(text, options);
+             const std::string why = parse_window_size(text, options.window_width, options.window_height);
              if (!why.empty()) throw CLI::ValidationError("--window", why);
            },
            "The window's size at the start (default 1280x960)")

@@ -14,7 +14,7 @@
 namespace pc::detail {
 
 inline constexpr std::uint32_t kMachineMagic = 0x4252414D;  // "MARB"
-inline constexpr std::uint32_t kMachineVersion = 4;
+inline constexpr std::uint32_t kMachineVersion = 5;
 inline constexpr int kMaxProcesses = 32;
 
 // Layout of the memory object.
@@ -90,6 +90,8 @@ struct SharedMachine {
   bool headless;
   bool unpaced;
   bool verbose;
+  // The DOS lookup's appended folder (pc/dos.h), ending in '/'; empty for none.
+  char appended_folder[4096];
   ClockState clock;
 
   // The terminal on standard input as it was when the machine started: what every program, and

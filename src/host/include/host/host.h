@@ -35,7 +35,15 @@ void create_machine(const pc::Options& options, const std::string& name);
 std::optional<pid_t> spawn_program(const std::string& dos_name);
 
 // The window's keys that reach the song.
-enum class SongAction { kVolumeUp, kVolumeDown, kToggleMute, kNextOrder, kPreviousOrder };
+enum class SongAction {
+  kVolumeUp,
+  kVolumeDown,
+  kToggleMute,
+  kNextOrder,
+  kPreviousOrder,
+  kNextPart,  // the order the next part of the show starts at
+  kPreviousPart,
+};
 
 // What the application lets the window show of its song and do to it. Empty: a program on its
 // own, without a song.
@@ -44,6 +52,8 @@ struct SongFace {
   std::function<overlay::SongState()> state;
   // A song key pressed in the window; the note it shows over the picture, if any.
   std::function<std::optional<std::string>(SongAction)> act;
+  // The song's own title, for the window's title after the program ("astrell calling").
+  std::string title;
 };
 
 struct Hooks {

@@ -11,11 +11,20 @@ namespace pc::dos {
 
 // The name of the file in the current directory that matches `name` case-insensitively
 // ("RUNDALE.EXE" finds "rundale.exe"). An exact match wins. A name with a directory part is
-// not looked up: DOS names here are plain file names.
+// not looked up: DOS names here are plain file names. When the current directory has no such
+// file and the machine has an appended folder (as DOS's APPEND gave one), the file there, as a
+// path into that folder.
 std::optional<std::string> find_file(const std::string& name);
 
-// fopen of the file found by find_file; a file opened for writing that does not exist yet is
-// created under `name` as given. Returns nullptr (errno set) when it cannot be opened.
+// The folder whose files are found as if they were in the current directory, behind the current
+// directory's own (an installed show behind a user's folder); empty for none. Set by the process
+// that creates the machine before it does; every program of the machine then has the same.
+void set_appended_folder(const std::string& folder);
+const std::string& appended_folder();
+
+// fopen of the file found by find_file; a file opened for writing is looked up in the current
+// directory only, and created under `name` as given when it does not exist yet. Returns nullptr
+// (errno set) when it cannot be opened.
 std::FILE* open_file(const std::string& name, const char* mode);
 
 // Replaces the plain file `name` in the current directory with `bytes`, through a temporary

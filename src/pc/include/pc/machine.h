@@ -26,7 +26,13 @@ struct Options {
   bool full_screen = false;
   int window_width = 1280;
   int window_height = 960;
+  std::string screenshot_dir;  // where F12 writes; empty: captures/ in the current directory
+  bool sync_overlay = false;   // the sync overlay shown from the start
 };
+
+// Reads "WxH" for a window (each at least the picture's 320 x 200); returns what is wrong with
+// it, or nothing (empty) with the size set.
+std::string parse_window_size(const std::string& text, int& width, int& height);
 
 // Which options mean something for a program: one that never shows a window nor writes a
 // capture (the loader) takes only --speed and --verbose.

@@ -32,7 +32,8 @@ struct ScreenshotPair {
   int height = 0;
 };
 
-// What was written, for the terminal and the window's note, with paths from the show folder:
+// What was written, for the terminal and the window's note, with paths from the show folder
+// (whole paths for a pair outside it):
 // "captures/bramblix-0001.png (1600 x 1200) and captures/bramblix-0001-320x200.png".
 std::string describe(const ScreenshotPair& pair, const std::filesystem::path& show_dir);
 
@@ -43,5 +44,10 @@ std::optional<ScreenshotPair> write_screenshot_pair(const std::filesystem::path&
                                                     const std::uint8_t* pixels,
                                                     const std::array<std::uint8_t, 768>& dac,
                                                     std::string& why);
+// The same into `folder` itself (a configured screenshot folder), created when needed.
+std::optional<ScreenshotPair> write_screenshot_pair_into(const std::filesystem::path& folder,
+                                                         const std::uint8_t* pixels,
+                                                         const std::array<std::uint8_t, 768>& dac,
+                                                         std::string& why);
 
 }  // namespace screenshot
