@@ -24,8 +24,8 @@ std::optional<player::VtoOptions> read_options(bool say_when_missing) {
   if (!found) {
     if (say_when_missing)
       error_line(std::string("no ") + player::kVtoFileName +
-               " here; using the loader's defaults (/d:GUS /f:22050 /port: $220 /irq:5 /dma:1 "
-               "/v:80, ASTRELLC.MOD, /sh:RUNDALE.EXE)");
+                 " here; using the loader's defaults (/d:GUS /f:22050 /port: $220 /irq:5 /dma:1 "
+                 "/v:80, ASTRELLC.MOD, /sh:RUNDALE.EXE)");
     return player::default_vto();
   }
   std::string why;

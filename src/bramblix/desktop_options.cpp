@@ -19,6 +19,20 @@ void add_desktop_options(CLI::App& app, DesktopOptions& options) {
   app.add_flag("--overlay", options.overlay, "Show the sync overlay (F1) from the start");
   app.add_flag("--print-config", options.print_config,
                "Print the settings in force, where each came from, and the folders; then exit");
+  const UserFolders folders = user_folders();
+  const auto shown = [](const std::string& path) { return path.empty() ? "(no $HOME)" : path; };
+  app.footer(
+      app.get_footer() + "\nFolders:\n  settings       " + shown(folders.config_file()) +
+      " ($XDG_CONFIG_HOME/bramblix/bramblix.conf; --print-config lists them)\n"
+      "  your show      " +
+      shown(folders.user_show) +
+      " ($XDG_DATA_HOME/bramblix/show): the installed show plays from here; your own\n"
+      "                 pictures, song and programs there replace the installed ones, file "
+      "by file\n"
+      "  screenshots    " +
+      shown(folders.screenshots) +
+      " ($XDG_PICTURES_DIR/bramblix) for the installed show,\n"
+      "                 captures/ in a build's show folder, unless the settings say where\n");
 }
 
 Settings merge_settings(const CLI::App& app, const CommandLine& line, Settings settings) {

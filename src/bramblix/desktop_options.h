@@ -47,11 +47,11 @@ void use_settings(const Settings& settings, const std::string& screenshots_defau
 // What --print-config writes: each setting, its value and where it came from, then the folders.
 struct ConfigReport {
   const Settings* settings;
-  int default_volume;                // the options file's /v:
-  std::string config_file;           // where the settings are read from
-  std::string screenshots;           // the folder in force; empty: captures/ in the show folder
-  std::string show_folder;           // where the show runs
-  std::string installed_show;        // behind it, when installed
+  int default_volume;          // the options file's /v:
+  std::string config_file;     // where the settings are read from
+  std::string screenshots;     // the folder in force; empty: captures/ in the show folder
+  std::string show_folder;     // where the show runs
+  std::string installed_show;  // behind it, when installed
 };
 std::string config_report(const ConfigReport& report);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "desktop_options.h"
 #include "error_line.h"
 #include "host/host.h"
 #include "mixer_watchdog.h"
@@ -15,9 +16,8 @@
 #include "player/resident.h"
 #include "player/stream_driver.h"
 #include "show_check.h"
-#include "show_run.h"
-#include "desktop_options.h"
 #include "show_place.h"
+#include "show_run.h"
 #include "show_setup.h"
 #include "show_song_file.h"
 
@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
   if (settings.volume) vto->volume = *settings.volume;
   if (line.desktop.print_config) {
     std::fputs(bramblix::config_report({&settings, volume_in_file, folders.config_file(),
-                                        line.machine.screenshot_dir, place.folder,
-                                        place.installed})
+                                        line.machine.screenshot_dir, place.folder, place.installed})
                    .c_str(),
                stdout);
     return 0;

@@ -40,8 +40,8 @@ std::string format_progress(const Progress& p) {
   }
   char text[96];
   std::snprintf(text, sizeof text, "%02d:%02d", p.seq, p.pos);
-  std::string line = (p.program.empty() ? "" : p.program + "  ") +
-                     (p.song.empty() ? "" : p.song + "  ") + text;
+  std::string line =
+      (p.program.empty() ? "" : p.program + "  ") + (p.song.empty() ? "" : p.song + "  ") + text;
   if (p.frames) {
     std::snprintf(text, sizeof text, "  %3d%%  %lld frames", static_cast<int>(done * 100.0),
                   static_cast<long long>(*p.frames));

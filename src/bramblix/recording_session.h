@@ -39,8 +39,8 @@ class RecordingSession final : public player::MixedAudioTap {
 
   // What the progress line reports on: the record of the song that starts at `start_order`,
   // and the show's first program `root`.
-  void show_progress(ProgressPrinter::Style style, const TDVTInfo* record, const std::string& song_title, int start_order,
-                     pid_t root);
+  void show_progress(ProgressPrinter::Style style, const TDVTInfo* record,
+                     const std::string& song_title, int start_order, pid_t root);
 
   void stream_begins(std::int64_t machine_ns) override;
   void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) override;

@@ -178,8 +178,9 @@ Settings read_settings(const std::string& path, std::vector<std::string>& compla
                         &complaints};
     const auto first = line.find_first_not_of(" \t");
     if (first != std::string::npos && line[first] == '[') {
-      complaints.push_back(context.where + ": this file has no sections; write each setting as "
-                                           "name = value (the settings are " +
+      complaints.push_back(context.where +
+                           ": this file has no sections; write each setting as "
+                           "name = value (the settings are " +
                            names_list() + ")");
       continue;
     }
@@ -190,8 +191,9 @@ Settings read_settings(const std::string& path, std::vector<std::string>& compla
     }
     if (line.find('\0') != std::string::npos ||
         ini_parse_string(line.c_str(), on_setting, &context) != 0) {
-      complaints.push_back(context.where + ": not a setting; write name = value (the settings are " +
-                           names_list() + ")");
+      complaints.push_back(context.where +
+                           ": not a setting; write name = value (the settings are " + names_list() +
+                           ")");
     }
   }
   return settings;

@@ -24,7 +24,7 @@ struct Settings {
   bool fullscreen = false;
   std::optional<int> volume;  // none: the options file's /v:
   int separation = kDefaultSeparation;
-  std::string screenshots;    // empty: the default folder
+  std::string screenshots;  // empty: the default folder
   bool overlay = false;
   // Where each setting's value came from, by name: "bramblix.conf:3", "--volume"; a setting not
   // named here has its default.

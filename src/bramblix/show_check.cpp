@@ -76,8 +76,9 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
   if (can_start) *can_start = finding.playable;
   if (title && bytes) *title = module_title(*bytes);
   if (!bytes && !song_option.empty()) {
-    lines.push_back(song_option + ": cannot be read (" + why + "); bramblix cannot start the "
-                                  "show without it");
+    lines.push_back(song_option + ": cannot be read (" + why +
+                    "); bramblix cannot start the "
+                    "show without it");
   } else if (!bytes) {
     lines.push_back(options.song + ": " + (song ? "cannot be read (" + why + ")" : "missing") +
                     "; bramblix cannot start the show without it. Put your song here under this "

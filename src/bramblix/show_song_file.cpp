@@ -47,7 +47,7 @@ std::optional<ShowSong> open_show_song(const player::VtoOptions& vto, const Watc
   }
   if (!show.song->restart_at(watch.from)) {
     error_line(start_order_error(watch.from, song_option.empty() ? vto.song : show.path,
-                                  show.song->length()));
+                                 show.song->length()));
     return std::nullopt;
   }
   show.song->set_separation(watch.separation);

@@ -12,10 +12,10 @@ namespace bramblix {
 // The environment's XDG folders as the base directory rules give them: a variable that is unset,
 // empty or not an absolute path stands for its default under $HOME.
 struct UserFolders {
-  std::string home;          // $HOME (empty when unset: then no folder below is known)
-  std::string config;        // $XDG_CONFIG_HOME/bramblix
-  std::string user_show;     // $XDG_DATA_HOME/bramblix/show
-  std::string screenshots;   // $XDG_PICTURES_DIR/bramblix, else ~/Pictures/bramblix
+  std::string home;         // $HOME (empty when unset: then no folder below is known)
+  std::string config;       // $XDG_CONFIG_HOME/bramblix
+  std::string user_show;    // $XDG_DATA_HOME/bramblix/show
+  std::string screenshots;  // $XDG_PICTURES_DIR/bramblix, else ~/Pictures/bramblix
   std::string config_file() const { return config.empty() ? "" : config + "/bramblix.conf"; }
 };
 UserFolders user_folders();

@@ -114,10 +114,10 @@ std::unique_ptr<Presenter> open_window() {
   const pc::Options& o = pc::options();
   if (display_available()) {
     // A show in a window says once, for its first seconds, where its keys are listed.
-    window = Presenter::open("bramblix",
-                             {o.full_screen, o.window_width, o.window_height, o.screenshot_dir,
-                              o.sync_overlay, true},
-                             why);
+    window = Presenter::open(
+        "bramblix",
+        {o.full_screen, o.window_width, o.window_height, o.screenshot_dir, o.sync_overlay, true},
+        why);
   }
   if (window) return window;
   std::fprintf(stderr, "bramblix: no window (%s); running headless\n", why.c_str());

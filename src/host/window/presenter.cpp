@@ -438,7 +438,7 @@ class SdlPresenter final : public Presenter {
 
   ScreenshotWriter screenshots_;
   std::string screenshot_dir_;  // empty: captures/ in the current directory
-  int display_fd_ = -1;  // the display's connection, where the window's input arrives
+  int display_fd_ = -1;         // the display's connection, where the window's input arrives
 };
 
 }  // namespace

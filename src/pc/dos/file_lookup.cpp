@@ -60,8 +60,9 @@ std::optional<std::string> find_file(const std::string& name) {
 std::FILE* open_file(const std::string& name, const char* mode) {
   // What a program writes stays in its own directory, never in the appended folder.
   const bool reading = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
-  const auto found = reading ? find_file(name) : plain_name(name) ? find_in(".", name)
-                                                                  : std::nullopt;
+  const auto found = reading            ? find_file(name)
+                     : plain_name(name) ? find_in(".", name)
+                                        : std::nullopt;
   if (!found) {
     if (mode[0] == 'r' || name.empty() || name.find('/') != std::string::npos) {
       errno = ENOENT;

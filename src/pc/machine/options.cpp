@@ -73,7 +73,8 @@ void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
     app.add_option_function<std::string>(
            "--window",
            [&options](const std::string& text) {
-             const std::string why = parse_window_size(text, options.window_width, options.window_height);
+             const std::string why =
+                 parse_window_size(text, options.window_width, options.window_height);
              if (!why.empty()) throw CLI::ValidationError("--window", why);
            },
            "The window's size at the start (default 1280x960)")
