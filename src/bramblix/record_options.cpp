@@ -16,7 +16,7 @@ bool recordable_extension(const std::string& path) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   std::string extension = path.substr(dot);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  constexpr std::array kExtensions{".mkv", ".mp4", ".webm"};
+  constexpr std::array kExtensions{".mkv", ".mp4", ".webm", ".gif"};
   return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
 }
 
@@ -25,14 +25,16 @@ bool recordable_extension(const std::string& path) {
 void add_record_options(CLI::App& app, RecordOptions& options) {
   app.add_option("--record", options.file,
                  "Record the show, headless and as fast as this machine can, to FILE: .mkv "
-                 "(lossless FFV1 + FLAC), .mp4 (H.264 + AAC) or .webm (VP9 + Opus)")
+                 "(lossless FFV1 + FLAC), .mp4 (H.264 + AAC), .webm (VP9 + Opus) or .gif (the "
+                 "display's colours, 50 frames a second, no sound)")
       ->type_name("FILE");
   app.add_option("--record-fps", options.fps,
                  "Frames a second in the recording (whole frames, never blended; default the "
                  "display's 70.086)")
       ->type_name("N");
   app.add_option("--record-size", options.size,
-                 "Picture size of an .mp4 or .webm recording (default 1600x1200)")
+                 "Frame size of an .mp4, .webm or .gif recording (default 1600x1200, a GIF "
+                 "320x200): the picture scaled by whole steps, centred, square pixels")
       ->type_name("WxH");
   app.add_option("--record-seconds", options.seconds,
                  "Length of the recording in seconds of the show (needed with a PROGRAM that is "

@@ -54,6 +54,11 @@ int Muxer::start() {
   AVDictionary* options = nullptr;
   // The index at the front, so that a browser can play the file while it loads.
   if (std::strcmp(format_->muxer, "mp4") == 0) av_dict_set(&options, "movflags", "+faststart", 0);
+  // A GIF's frame lasts until the next one starts; the last one as long as a frame is.
+  if (std::strcmp(format_->muxer, "gif") == 0 && context_->nb_streams > 0) {
+    const AVRational frame = context_->streams[0]->time_base;
+    av_dict_set_int(&options, "final_delay", av_rescale(100, frame.num, frame.den), 0);
+  }
   error = avformat_write_header(context_, &options);
   av_dict_free(&options);
   return error < 0 ? error : io_error();

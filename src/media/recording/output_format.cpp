@@ -7,11 +7,13 @@ namespace recording {
 
 namespace {
 
-// Opus codes 48 kHz natively; the others keep the mixing rate as it is.
+// Opus codes 48 kHz natively; the others keep the mixing rate as it is. A GIF is small by
+// default: the display's pixels one for one.
 constexpr std::array kFormats{
     OutputFormat{".mkv", "matroska", "ffv1", "flac", false, 0},
     OutputFormat{".mp4", "mp4", "libx264", "aac", true, 0},
     OutputFormat{".webm", "webm", "libvpx-vp9", "libopus", true, 48000},
+    OutputFormat{".gif", "gif", "gif", nullptr, true, 0, true, 320, 200},
 };
 
 std::string lower_extension(const std::string& path) {

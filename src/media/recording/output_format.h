@@ -9,14 +9,19 @@ struct OutputFormat {
   const char* extension;    // ".mkv"
   const char* muxer;        // FFmpeg's name of the container
   const char* video_codec;  // FFmpeg's name of the encoder
-  const char* audio_codec;
+  const char* audio_codec;  // null: the format holds no sound
   bool scaled;     // picture scaled up to the settings' size, in yuv420p; else 320 x 200 RGB
   int audio_rate;  // the rate the audio encoder wants; 0 for the rate given
+  // The display's own indices and palette, a palette per frame (GIF): scaled, never converted.
+  bool indexed = false;
+  // The frame's size when the settings give none.
+  int default_width = 1600;
+  int default_height = 1200;
 };
 
 // The format for `path`'s extension (case does not matter), or null.
 const OutputFormat* format_for_path(const std::string& path);
-// ".mkv, .mp4 or .webm"
+// ".mkv, .mp4, .webm or .gif"
 std::string supported_extensions();
 
 }  // namespace recording

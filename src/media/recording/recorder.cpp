@@ -20,10 +20,28 @@ namespace {
 constexpr std::size_t kPixels = 64000;
 constexpr std::size_t kDacBytes = 768;
 
-std::string check_settings(const RecordSettings& s) {
+// The settings as the format takes them: its own size when none is given, and a GIF's 50 frames
+// a second for the display's rate.
+RecordSettings settings_for(const OutputFormat& format, RecordSettings s) {
+  if (s.width == 0 && s.height == 0) {
+    s.width = format.default_width;
+    s.height = format.default_height;
+  }
+  if (format.indexed && s.frame_rate == kDisplayFrameRate) s.frame_rate = FrameRate{50, 1};
+  return s;
+}
+
+std::string check_settings(const OutputFormat& format, const RecordSettings& s) {
   if (s.frame_rate.num <= 0 || s.frame_rate.den <= 0 || s.frame_rate.num > 1'000'000 ||
       s.frame_rate.den > 1'000'000) {
     return "the frame rate must be a positive fraction of whole numbers up to 1000000";
+  }
+  // A GIF gives each frame a whole number of centiseconds; browsers slow down frames shorter
+  // than 2.
+  if (format.indexed && (100 * s.frame_rate.den % s.frame_rate.num != 0 ||
+                         100 * s.frame_rate.den / s.frame_rate.num < 2)) {
+    return "a GIF's frame rate must be 100 / k frames a second for a whole k of at least 2 "
+           "(50, 25, 20, ...)";
   }
   if (s.width < 320 || s.height < 200 || s.width % 2 != 0 || s.height % 2 != 0) {
     return "the picture size must be even and at least 320 x 200";
@@ -82,14 +100,15 @@ Recorder::~Recorder() {
   abort();
 }
 
-std::unique_ptr<Recorder> Recorder::open(const std::string& path, const RecordSettings& settings,
+std::unique_ptr<Recorder> Recorder::open(const std::string& path, const RecordSettings& given,
                                          std::string& why) {
   const OutputFormat* format = format_for_path(path);
   if (format == nullptr) {
     why = supported_extensions_message(path);
     return nullptr;
   }
-  if (const std::string problem = check_settings(settings); !problem.empty()) {
+  const RecordSettings settings = settings_for(*format, given);
+  if (const std::string problem = check_settings(*format, settings); !problem.empty()) {
     why = "cannot record " + path + ": " + problem;
     return nullptr;
   }
@@ -105,10 +124,11 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path, const RecordSe
   impl->muxer = Muxer::create(*format, part_path(path), problem);
   if (impl->muxer != nullptr)
     impl->video = VideoEncoder::create(*impl->muxer, *format, settings, problem);
-  if (impl->video != nullptr && settings.channels > 0) {
+  const bool sound = settings.channels > 0 && format->audio_codec != nullptr;
+  if (impl->video != nullptr && sound) {
     impl->audio = AudioEncoder::create(*impl->muxer, *format, settings, problem);
   }
-  if (impl->video == nullptr || (settings.channels > 0 && impl->audio == nullptr)) {
+  if (impl->video == nullptr || (sound && impl->audio == nullptr)) {
     why = "cannot record " + path + ": " + problem;
     impl->close_and_remove();
     return nullptr;

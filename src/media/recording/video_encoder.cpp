@@ -5,6 +5,7 @@
 #include <cstring>
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 }
 
@@ -21,12 +22,10 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-// The display shows 320 x 200 at 4:3: a pixel is 5/6 as wide as it is high. A scaled picture
-// keeps 4:3 too, whatever size it has.
-AVRational display_aspect_sample_ratio(int width, int height) {
-  AVRational ratio{4 * height, 3 * width};
-  av_reduce(&ratio.num, &ratio.den, ratio.num, ratio.den, 1 << 30);
-  return ratio;
+// The display shows 320 x 200 at 4:3: a pixel is 5/6 as wide as it is high. A scaled frame has
+// square pixels, the picture placed in it by whole steps (picture_place.h).
+AVRational sample_aspect_ratio(const OutputFormat& format) {
+  return format.scaled ? AVRational{1, 1} : AVRational{5, 6};
 }
 
 void set_options(AVCodecContext* codec, const OutputFormat& format) {
@@ -51,6 +50,11 @@ void set_options(AVCodecContext* codec, const OutputFormat& format) {
     // x264's output depends on how many frames it codes at once: a fixed number keeps a
     // recording the same on any machine, however many cores it has or lends.
     codec->thread_count = 16;
+  } else if (std::strcmp(format.video_codec, "gif") == 0) {
+    // Whole frames: this encoder crops a frame to what changed, and makes pixels that stayed
+    // transparent, by comparing colour indices alone, which shows the wrong colours once the
+    // palette has changed in between. A frame that stays is no frame of its own instead (add).
+    av_opt_set(options, "gifflags", "0", 0);
   } else if (std::strcmp(format.video_codec, "libvpx-vp9") == 0) {
     codec->bit_rate = 0;  // constant quality
     av_opt_set(options, "crf", "24", 0);
@@ -73,14 +77,16 @@ CodecContextPtr open_encoder(const AVCodec* codec, const OutputFormat& format,
   AVCodecContext* c = context.get();
   c->width = format.scaled ? settings.width : kWidth;
   c->height = format.scaled ? settings.height : kHeight;
-  c->pix_fmt = format.scaled ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
-  c->sample_aspect_ratio = display_aspect_sample_ratio(c->width, c->height);
+  c->pix_fmt = format.indexed  ? AV_PIX_FMT_PAL8
+               : format.scaled ? AV_PIX_FMT_YUV420P
+                               : AV_PIX_FMT_BGR0;
+  c->sample_aspect_ratio = sample_aspect_ratio(format);
   c->framerate = AVRational{static_cast<int>(settings.frame_rate.num),
                             static_cast<int>(settings.frame_rate.den)};
   c->time_base = av_inv_q(c->framerate);
   c->thread_count = threads;  // 0: as many as the machine has cores
   c->flags |= flags;
-  if (format.scaled) {
+  if (format.scaled && !format.indexed) {
     // Tagged as HD video is, so that players turn it back into the same colours.
     c->colorspace = AVCOL_SPC_BT709;
     c->color_primaries = AVCOL_PRI_BT709;
@@ -136,10 +142,16 @@ std::unique_ptr<VideoEncoder> VideoEncoder::create(Muxer& muxer, const OutputFor
     why = "out of memory";
     return nullptr;
   }
-  if (format.scaled) {
-    // Nearest neighbour keeps every pixel a sharp block.
-    video->scaler_.reset(sws_getContext(kWidth, kHeight, AV_PIX_FMT_PAL8, c->width, c->height,
-                                        AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr));
+  video->place_ = place_picture(c->width, c->height);
+  if (format.indexed) {
+    video->codec_ = std::move(contexts.front());
+  } else if (format.scaled) {
+    // Nearest neighbour by whole steps keeps every pixel a sharp block, into the picture's place;
+    // the bars around it are black.
+    video->bars_ = video->place_.width() != c->width || video->place_.height() != c->height;
+    video->scaler_.reset(sws_getContext(kWidth, kHeight, AV_PIX_FMT_PAL8, video->place_.width(),
+                                        video->place_.height(), AV_PIX_FMT_YUV420P, SWS_POINT,
+                                        nullptr, nullptr, nullptr));
     if (video->scaler_ == nullptr) {
       why = "cannot set up the scaler";
       return nullptr;
@@ -170,11 +182,45 @@ void VideoEncoder::convert(const std::uint8_t* pixels, const std::uint8_t* dac, 
                  static_cast<std::uint32_t>(pc::dac_to_8bit(dac[3 * i + 1]) << 8) |
                  pc::dac_to_8bit(dac[3 * i + 2]);
   }
+  if (pixel_format_ == AV_PIX_FMT_PAL8) {
+    // Each colour by the first entry that holds it: the GIF encoder maps a colour that a palette
+    // holds twice to entry 0 when it writes a palette of a frame's own.
+    std::array<std::uint8_t, 256> first{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      std::size_t j = 0;
+      while (palette[j] != palette[i]) ++j;
+      first[i] = static_cast<std::uint8_t>(j);
+    }
+    std::array<std::uint8_t, kWidth * kHeight> indices;
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = first[pixels[i]];
+    // The bars in the palette's darkest colour: black where the palette has it, as it nearly
+    // always does.
+    std::size_t darkest = 0;
+    const auto level = [&](std::size_t n) { return dac[3 * n] + dac[3 * n + 1] + dac[3 * n + 2]; };
+    for (std::size_t i = 1; i < palette.size(); ++i) {
+      if (level(i) < level(darkest)) darkest = i;
+    }
+    scale_indices(indices.data(), place_, width_, height_, first[darkest], target->data[0],
+                  target->linesize[0]);
+    std::memcpy(target->data[1], palette.data(), sizeof palette);
+    return;
+  }
   if (scaler_ != nullptr) {
     const std::uint8_t* source[4] = {pixels, reinterpret_cast<const std::uint8_t*>(palette.data()),
                                      nullptr, nullptr};
     const int stride[4] = {kWidth, 0, 0, 0};
-    sws_scale(scaler_.get(), source, stride, 0, kHeight, target->data, target->linesize);
+    if (bars_) {
+      // Black in the studio range the file is tagged with.
+      const std::ptrdiff_t linesizes[4] = {target->linesize[0], target->linesize[1],
+                                           target->linesize[2], 0};
+      av_image_fill_black(target->data, linesizes, AV_PIX_FMT_YUV420P, AVCOL_RANGE_MPEG, width_,
+                          height_);
+    }
+    std::uint8_t* place[4] = {target->data[0] + place_.y * target->linesize[0] + place_.x,
+                              target->data[1] + place_.y / 2 * target->linesize[1] + place_.x / 2,
+                              target->data[2] + place_.y / 2 * target->linesize[2] + place_.x / 2,
+                              nullptr};
+    sws_scale(scaler_.get(), source, stride, 0, kHeight, place, target->linesize);
     return;
   }
   // BGR0 in memory is one native 32-bit word 0x..RRGGBB per pixel on this little-endian host.
@@ -209,6 +255,22 @@ int VideoEncoder::add(const std::uint8_t* pixels, const std::uint8_t* dac, bool 
     }
     return 0;
   }
+  if (pixel_format_ == AV_PIX_FMT_PAL8) {
+    // A frame that stays as it was lengthens the one before: a GIF gives each frame its own
+    // delay (the container takes it from the next frame's time).
+    if (!same) {
+      const int error = av_frame_make_writable(frame_.get());
+      if (error < 0) return error;
+      convert(pixels, dac, frame_.get());
+      frame_->pts = next_pts_;
+      if (const int sent = muxer_.encode(codec_.get(), stream_, frame_.get(), nullptr); sent < 0) {
+        return sent;
+      }
+    }
+    next_pts_ += count;
+    held_ = same || count > 1;
+    return 0;
+  }
   if (!same) {
     // The encoder may still hold the last picture: a new one goes into a buffer of its own.
     const int error = av_frame_make_writable(frame_.get());
@@ -224,6 +286,14 @@ int VideoEncoder::add(const std::uint8_t* pixels, const std::uint8_t* dac, bool 
 }
 
 int VideoEncoder::flush() {
+  if (held_ && pixel_format_ == AV_PIX_FMT_PAL8) {
+    // The last picture once more as the file's last frame, so that the file ends on time.
+    frame_->pts = next_pts_ - 1;
+    if (const int error = muxer_.encode(codec_.get(), stream_, frame_.get(), nullptr); error < 0) {
+      return error;
+    }
+    held_ = false;
+  }
   return pool_ != nullptr ? pool_->flush() : muxer_.encode(codec_.get(), stream_, nullptr, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "intra_frame_pool.h"
 #include "muxer.h"
 #include "output_format.h"
+#include "picture_place.h"
 #include "recording/recorder.h"
 
 namespace recording {
@@ -39,6 +40,9 @@ class VideoEncoder {
   std::unique_ptr<IntraFramePool> pool_;  // the encoders of frames that stand alone
   FramePtr frame_;                        // the last frame converted for codec_
   SwsPtr scaler_;                         // for the scaled formats
+  PicturePlace place_;                    // where the picture goes in a scaled frame
+  bool bars_ = false;                     // the picture leaves bars around it
+  bool held_ = false;  // an indexed file's last frame stands for more than one of its frames
   std::int64_t next_pts_ = 0;
 };
 

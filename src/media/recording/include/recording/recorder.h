@@ -2,6 +2,8 @@
 //   .mkv   lossless: FFV1 in RGB at 320 x 200 shown at 4:3, FLAC audio
 //   .mp4   for sharing: H.264 (yuv420p) scaled up by nearest neighbour, AAC audio
 //   .webm  VP9 scaled up the same way, Opus audio
+//   .gif   the display's own colours (its palette, one per frame where it changes), scaled up
+//          by whole steps, at 50 frames a second (2 centiseconds a frame), no sound
 // The file is written as FILE.part and renamed to FILE only once it is complete. Every message
 // is one line naming the file, for the caller to put its program's name before.
 #pragma once
@@ -23,12 +25,16 @@ using pc::kDisplayFrameRate;
 
 struct RecordSettings {
   // Frames a second in the file. The display's own rate keeps every frame; any other rate shows,
-  // at each of its frames, the display frame of that moment (whole frames, never blended).
+  // at each of its frames, the display frame of that moment (whole frames, never blended). A GIF
+  // counts its frames in centiseconds: at the display's rate it takes 50 (2 each), and any rate
+  // it takes is 100 / k for a whole k of at least 2.
   FrameRate frame_rate = kDisplayFrameRate;
-  // Size of the picture in the scaled formats (.mp4, .webm); .mkv is always 320 x 200. A size
-  // other than 4:3 is stored with pixels of the shape that still show the picture at 4:3.
-  int width = 1600;
-  int height = 1200;
+  // Size of the frame in the scaled formats (.mp4, .webm, .gif; 0 x 0: 1600 x 1200, and 320 x 200
+  // for a GIF); .mkv is always 320 x 200. Its pixels are square: the picture is scaled by the
+  // largest whole steps that fit in the frame's largest 4:3 box, centred, with black bars
+  // around it (picture_place.h).
+  int width = 0;
+  int height = 0;
   // The music as it is given to add_audio; channels 0 records no sound at all.
   int sample_rate = 22050;
   int channels = 2;
