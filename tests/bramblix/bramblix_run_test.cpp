@@ -165,7 +165,7 @@ TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) 
   const int status = run("", "--headless");
   ::unsetenv("PROBE_HOLD_MS");
   ASSERT_EQ(status, 42) << stderr_;
-  EXPECT_NE(stderr_.find("bramblix: probe.exe  01:"), std::string::npos) << stderr_;
+  EXPECT_NE(stderr_.find("bramblix: probe.exe  test song  01:"), std::string::npos) << stderr_;
   EXPECT_EQ(stderr_.find('\r'), std::string::npos) << stderr_;
   ASSERT_EQ(run("--quiet"), 42) << stderr_;
   EXPECT_EQ(stderr_, "");

@@ -177,7 +177,7 @@ TEST_F(RecordingRun, WhatCannotBeRecordedIsOneLineBeforeAnythingRuns) {
     std::string said;
   };
   const Case cases[] = {
-      {"--record show.avi", ".mkv, .mp4 or .webm"},
+      {"--record show.avi", ".mkv, .mp4, .webm or .gif"},
       {"--record nowhere/show.mkv", "nowhere/show.mkv"},
       {"--record show.mkv --unpaced", "--unpaced"},
       {"--record show.mkv --record-fps fast", "--record-fps"},

@@ -169,7 +169,9 @@ class ShowCheckRun : public ::testing::Test {
 
 TEST_F(ShowCheckRun, CheckAloneSaysNothingForAGoodDirectoryAndExitsZero) {
   EXPECT_EQ(Run("--check"), 0) << out_ << err_;
-  EXPECT_EQ(out_, "bramblix: the four pictures and ASTRELLC.MOD are ready for the show\n");
+  EXPECT_EQ(
+      out_,
+      "bramblix: the four pictures and ASTRELLC.MOD (\"test song\") are ready for the show\n");
   EXPECT_FALSE(fs::exists(dir_ / "started"));
 }
 
@@ -180,7 +182,9 @@ TEST_F(ShowCheckRun, CheckAloneNamesEachBadFileAndExitsOne) {
   fs::remove(dir_ / "caldur.bmp");
   fs::create_directory(dir_ / "CALDUR.BMP");
   EXPECT_EQ(Run("--check"), 1);
-  EXPECT_EQ(Lines(out_), 4) << out_;
+  EXPECT_EQ(Lines(out_), 5) << out_;  // a line for each, and the song's title
+  EXPECT_NE(out_.find("bramblix: the song ASTRELLC.MOD is \"test song\"\n"), std::string::npos)
+      << out_;
   EXPECT_NE(out_.find("bramblix: CALDUR.BMP: not a file"), std::string::npos) << out_;
   EXPECT_NE(out_.find("bramblix: munch.bmp: missing"), std::string::npos) << out_;
   EXPECT_NE(out_.find("bramblix: end.bmp: 24 bits per pixel"), std::string::npos) << out_;

@@ -272,8 +272,8 @@ class SdlPresenter final : public Presenter {
 
  private:
   void on_key(const SDL_KeyboardEvent& key, PresenterInput& input) {
-    const KeyPress press{key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0,
-                         (key.keysym.mod & KMOD_SHIFT) != 0, key.repeat != 0};
+    const KeyPress press{key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0, key.repeat != 0,
+                         (key.keysym.mod & KMOD_SHIFT) != 0};
     switch (const WindowAction action = window_action(press)) {
       case WindowAction::kProgramKey:
         ++input.keys_pressed;

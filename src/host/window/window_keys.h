@@ -28,8 +28,8 @@ enum class WindowAction {
 struct KeyPress {
   std::int32_t key = 0;  // SDL_Keycode
   bool alt = false;      // an Alt key is held
-  bool shift = false;    // a Shift key is held
   bool repeat = false;   // the key is held and repeating
+  bool shift = false;    // a Shift key is held
 };
 
 // What the window does with the key press. A held key repeats volume steps and program keys; a

@@ -16,6 +16,7 @@ TEST(WindowKeys, TakesItsOwnKeysAndLeavesTheRestToThePrograms) {
     bool alt;
     bool repeat;
     WindowAction expected;
+    bool shift = false;
   };
   const Case cases[] = {
       {"a letter", SDLK_a, false, false, WindowAction::kProgramKey},
@@ -39,15 +40,22 @@ TEST(WindowKeys, TakesItsOwnKeysAndLeavesTheRestToThePrograms) {
       {"M", SDLK_m, false, false, WindowAction::kToggleMute},
       {"M held", SDLK_m, false, true, WindowAction::kNothing},
       {"Right", SDLK_RIGHT, false, false, WindowAction::kNextOrder},
-      {"PageDown", SDLK_PAGEDOWN, false, false, WindowAction::kNextOrder},
+      {"PageDown", SDLK_PAGEDOWN, false, false, WindowAction::kNextPart},
+      {"Shift+Right", SDLK_RIGHT, false, false, WindowAction::kNextPart, true},
+      {"Shift+Left", SDLK_LEFT, false, false, WindowAction::kPreviousPart, true},
+      {"Shift+Right held", SDLK_RIGHT, false, true, WindowAction::kNothing, true},
       {"Left", SDLK_LEFT, false, false, WindowAction::kPreviousOrder},
-      {"PageUp", SDLK_PAGEUP, false, false, WindowAction::kPreviousOrder},
+      {"PageUp", SDLK_PAGEUP, false, false, WindowAction::kPreviousPart},
+      {"? (Shift+/)", SDLK_SLASH, false, false, WindowAction::kToggleKeys, true},
+      {"/ alone", SDLK_SLASH, false, false, WindowAction::kProgramKey},
+      {"H", SDLK_h, false, false, WindowAction::kToggleKeys},
+      {"H held", SDLK_h, false, true, WindowAction::kNothing},
       {"Right held", SDLK_RIGHT, false, true, WindowAction::kNothing},
       {"Space", SDLK_SPACE, false, false, WindowAction::kTogglePause},
       {"P", SDLK_p, false, false, WindowAction::kTogglePause},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::window_action({c.key, c.alt, c.repeat}), c.expected) << c.what;
+    EXPECT_EQ(host::window_action({c.key, c.alt, c.repeat, c.shift}), c.expected) << c.what;
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 struct Stream {
   int index = -1;
   AVCodecContext* codec = nullptr;
+  AVRational time_base{1, 1};
   std::int64_t first = std::numeric_limits<std::int64_t>::max();
   std::int64_t end = std::numeric_limits<std::int64_t>::min();
 };
@@ -52,6 +53,8 @@ void receive(Stream& stream, AVFrame* frame, DecodedFile& file) {
   while (avcodec_receive_frame(stream.codec, frame) >= 0) {
     if (stream.codec->codec_type == AVMEDIA_TYPE_VIDEO) {
       file.frames.push_back(to_rgb(frame));
+      file.frame_seconds.push_back(static_cast<double>(frame->best_effort_timestamp) *
+                                   av_q2d(stream.time_base));
     } else if (frame->format == AV_SAMPLE_FMT_S16) {
       const auto* samples = reinterpret_cast<const std::int16_t*>(frame->data[0]);
       file.samples.insert(file.samples.end(), samples,
@@ -93,6 +96,7 @@ DecodedFile decode_file(const std::string& path) {
       file.rate_num = s->avg_frame_rate.num;
       file.rate_den = s->avg_frame_rate.den;
       video.codec = open_decoder(s);
+      video.time_base = s->time_base;
     } else if (p->codec_type == AVMEDIA_TYPE_AUDIO && audio.index < 0) {
       audio.index = static_cast<int>(i);
       file.audio_codec = avcodec_get_name(p->codec_id);

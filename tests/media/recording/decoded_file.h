@@ -20,8 +20,9 @@ struct DecodedFile {
   int rate_den = 0;
   // Every decoded picture as RGB, 3 bytes a pixel, row 0 first.
   std::vector<std::vector<std::uint8_t>> frames;
-  double video_seconds = 0;  // from the first picture's start to the last one's end
-  double audio_seconds = 0;  // from the first picture's start to the sound's end
+  std::vector<double> frame_seconds;  // when each picture starts
+  double video_seconds = 0;           // from the first picture's start to the last one's end
+  double audio_seconds = 0;           // from the first picture's start to the sound's end
   int audio_rate = 0;
   int audio_channels = 0;
   std::vector<std::int16_t> samples;  // the decoded sound, interleaved (16-bit sound only)

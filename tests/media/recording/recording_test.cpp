@@ -17,6 +17,7 @@
 
 #include "decoded_file.h"
 #include "fresh_directory.h"
+#include "picture_place.h"
 #include "recording/recorder.h"
 
 namespace {
@@ -164,9 +165,14 @@ TEST_P(RecordingFormat, HoldsEveryFrameForItsLengthWithTheSoundAsLong) {
   EXPECT_EQ(file.audio_channels, c.channels);
   EXPECT_EQ(file.width, c.width);
   EXPECT_EQ(file.height, c.height);
+  // A scaled file has square pixels; the lossless one shows its 320 x 200 at 4:3.
   const int sar_num = file.sar_num == 0 ? 1 : file.sar_num;
   const int sar_den = file.sar_num == 0 ? 1 : file.sar_den;
-  EXPECT_NEAR(static_cast<double>(c.width) * sar_num / (c.height * sar_den), 4.0 / 3, 1e-3);
+  if (c.width == 320) {
+    EXPECT_NEAR(static_cast<double>(c.width) * sar_num / (c.height * sar_den), 4.0 / 3, 1e-3);
+  } else {
+    EXPECT_EQ(sar_num, sar_den);
+  }
   EXPECT_NEAR(static_cast<double>(file.rate_num) / file.rate_den, recording::kDisplayFrameRate.hz(),
               1e-3);
   EXPECT_EQ(file.frames.size(), frames.size());
@@ -178,8 +184,9 @@ TEST_P(RecordingFormat, HoldsEveryFrameForItsLengthWithTheSoundAsLong) {
   const auto expected = as_rgb(frames[0]);
   const int x = 100;
   const int y = 50;
-  const int sx = x * c.width / 320 + c.width / 640;
-  const int sy = y * c.height / 200 + c.height / 400;
+  const recording::PicturePlace place = recording::place_picture(c.width, c.height);
+  const int sx = place.x + x * place.step_x + place.step_x / 2;
+  const int sy = place.y + y * place.step_y + place.step_y / 2;
   for (int ch = 0; ch < 3; ++ch) {
     EXPECT_NEAR(file.frames[0][(static_cast<std::size_t>(sy) * c.width + sx) * 3 + ch],
                 expected[(y * 320 + x) * 3 + ch], 40)
@@ -189,7 +196,7 @@ TEST_P(RecordingFormat, HoldsEveryFrameForItsLengthWithTheSoundAsLong) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RecordingFormat,
                          ::testing::Values(FormatCase{"show.mp4", "h264", "aac", 1600, 1200, 2},
-                                           FormatCase{"small.mp4", "h264", "aac", 640, 400, 1},
+                                           FormatCase{"small.mp4", "h264", "aac", 640, 480, 1},
                                            FormatCase{"show.webm", "vp9", "opus", 1600, 1200, 2},
                                            FormatCase{"mono.mkv", "ffv1", "flac", 320, 200, 1}),
                          [](const auto& info) {
@@ -273,6 +280,95 @@ TEST_F(Recording, SixtyFramesASecondShowWholeFramesOfTheirMoment) {
   }
 }
 
+// Whole steps in the frame's largest 4:3 box, centred: exact at 1600 x 1200, bars elsewhere.
+TEST(PicturePlace, WholeStepsInTheLargestFourToThreeBoxCentred) {
+  struct Case {
+    int width, height;
+    recording::PicturePlace place;
+  };
+  const Case cases[] = {
+      {320, 200, {0, 0, 1, 1}},      {1600, 1200, {0, 0, 5, 6}}, {640, 480, {0, 40, 2, 2}},
+      {1920, 1080, {320, 40, 4, 5}}, {640, 400, {160, 0, 1, 2}}, {1280, 960, {0, 80, 4, 4}},
+      {3200, 2400, {0, 0, 10, 12}},  {700, 202, {190, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(recording::place_picture(c.width, c.height), c.place) << c.width << "x" << c.height;
+  }
+}
+
+// A GIF holds each moment's display frame in its own colours exactly, its palette changing with
+// the display's (palettes here hold colours twice over, which the encoder once mapped to entry 0),
+// at 50 frames a second; a frame that stays is one longer frame.
+TEST_F(Recording, GifGivesBackEachMomentsFrameInItsOwnColours) {
+  auto frames = show_like_frames(71, 9);
+  for (Frame& frame : frames) {
+    for (std::size_t i = 0; i < frame.dac.size(); ++i) frame.dac[i] &= 0x3c;  // repeated colours
+  }
+  for (int i = 50; i < 71; ++i) frames[i] = frames[49];  // held to the end
+  recording::RecordSettings settings;
+  std::string why;
+  ASSERT_TRUE(record(path("show.gif"), frames, settings, {}, why)) << why;
+
+  const DecodedFile file = decode_file(path("show.gif"));
+  ASSERT_TRUE(file.ok);
+  EXPECT_EQ(file.video_codec, "gif");
+  EXPECT_EQ(file.width, 320);
+  EXPECT_EQ(file.height, 200);
+  EXPECT_TRUE(file.audio_codec.empty());
+  const double display = recording::kDisplayFrameRate.hz();
+  EXPECT_NEAR(file.video_seconds, std::ceil(71 * 50 / display) / 50, 1e-6);
+  ASSERT_EQ(file.frames.size(), file.frame_seconds.size());
+  ASSERT_GT(file.frames.size(), 10u);
+  EXPECT_LT(file.frames.size(), 30u);  // 51 at 50 a second, but a frame that stays is none
+  for (std::size_t j = 0; j < file.frames.size(); ++j) {
+    // Whole centiseconds, a multiple of 2 each.
+    const double t = file.frame_seconds[j];
+    EXPECT_NEAR(t * 50, std::round(t * 50), 1e-6) << "frame " << j;
+    const auto shown = static_cast<std::size_t>(std::floor(std::round(t * 50) / 50 * display));
+    ASSERT_LT(shown, frames.size());
+    ASSERT_EQ(file.frames[j], as_rgb(frames[shown])) << "frame " << j << " at " << t << " s";
+  }
+}
+
+// Any size holds the picture by whole steps, centred, and black around it.
+TEST_F(Recording, AGifOfAnotherShapeHasBlackBarsAroundThePicture) {
+  auto frames = show_like_frames(3, 4);
+  recording::RecordSettings settings;
+  settings.width = 1920;
+  settings.height = 1080;
+  for (Frame& frame : frames) frame.dac[0] = frame.dac[1] = frame.dac[2] = 0;  // a black
+  std::string why;
+  ASSERT_TRUE(record(path("wide.gif"), frames, settings, {}, why)) << why;
+  const DecodedFile file = decode_file(path("wide.gif"));
+  ASSERT_TRUE(file.ok);
+  ASSERT_FALSE(file.frames.empty());
+  EXPECT_EQ(file.width, 1920);
+  EXPECT_EQ(file.height, 1080);
+  const auto expected = as_rgb(frames[0]);
+  const auto& got = file.frames[0];
+  const auto at = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 1920 + x) * 3;
+    return std::vector<std::uint8_t>(got.begin() + static_cast<long>(i),
+                                     got.begin() + static_cast<long>(i) + 3);
+  };
+  const std::vector<std::uint8_t> black{0, 0, 0};
+  EXPECT_EQ(at(319, 500), black);   // left of the picture (320..1599)
+  EXPECT_EQ(at(1600, 500), black);  // right of it
+  EXPECT_EQ(at(900, 39), black);    // above it (40..1039)
+  EXPECT_EQ(at(900, 1040), black);  // below it
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{319, 199}, std::pair{123, 77}}) {
+    for (int dy = 0; dy < 5; ++dy) {
+      for (int dx = 0; dx < 4; ++dx) {
+        const auto pixel = at(320 + 4 * x + dx, 40 + 5 * y + dy);
+        const std::size_t i = (static_cast<std::size_t>(y) * 320 + x) * 3;
+        ASSERT_EQ(pixel, std::vector<std::uint8_t>(expected.begin() + static_cast<long>(i),
+                                                   expected.begin() + static_cast<long>(i) + 3))
+            << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(RecordSettings, ReadsRatesAndSizes) {
   EXPECT_EQ(recording::parse_frame_rate("60"), (recording::FrameRate{60, 1}));
   EXPECT_EQ(recording::parse_frame_rate("60000/1001"), (recording::FrameRate{60000, 1001}));
@@ -298,9 +394,9 @@ TEST_F(Recording, RefusesWhatItCannotWriteBeforeStarting) {
     std::string file;
     std::string message;
   } cases[] = {
-      {path("show.avi"),
-       "cannot record " + path("show.avi") + ": the file name must end in .mkv, .mp4 or .webm"},
-      {path("show"), "the file name must end in .mkv, .mp4 or .webm"},
+      {path("show.avi"), "cannot record " + path("show.avi") +
+                             ": the file name must end in .mkv, .mp4, .webm or .gif"},
+      {path("show"), "the file name must end in .mkv, .mp4, .webm or .gif"},
       {path("missing/show.mkv"),
        "cannot write " + path("missing/show.mkv") + ": No such file or directory"},
       {path("folder.mkv"), "cannot write " + path("folder.mkv") + ": Is a directory"},
