@@ -32,8 +32,9 @@ class BramblixRun : public ::testing::Test {
   int run(const std::string& args = "", const std::string& machine = "--headless --speed 20",
           const std::string& input = "</dev/null") {
     const std::string command = "cd '" + dir_.path().string() + "' && env -u DISPLAY -u " +
-                                "BRAMBLIX_MACHINE_FD timeout -s KILL 30 '" + BRAMBLIX_PLAYER +
-                                "' " + machine + " " + args + " 2>stderr.txt " + input;
+                                "BRAMBLIX_MACHINE_FD " + env_ + " timeout -s KILL 30 '" +
+                                BRAMBLIX_PLAYER + "' " + machine + " " + args +
+                                " 2>stderr.txt >stdout.txt " + input;
     const int raw = std::system(command.c_str());
     stderr_ = dir_.read("stderr.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -41,6 +42,7 @@ class BramblixRun : public ::testing::Test {
 
   test_support::FreshDirectory dir_;
   std::string stderr_;
+  std::string env_;  // more of the environment, as VARIABLE=value words
 };
 
 const std::string kGoodVto =
@@ -224,6 +226,53 @@ TEST_F(BramblixRun, ADamagedSongIsRefusedBeforeTheShowStarts) {
     EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
     EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
   }
+}
+
+// --song plays another file than the one BRAMBLIX.VTO names (which need not be there), checked
+// the same way: a damaged one is refused in one line naming it, before anything starts.
+TEST_F(BramblixRun, AnotherSongPlaysByItsPathAndADamagedOneIsRefusedByName) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  fs::create_directory(dir_ / "songs");
+  fs::rename(dir_ / "song.mod", dir_ / "songs" / "other.mod");
+  EXPECT_EQ(run("--song songs/other.mod"), 42) << stderr_;
+  EXPECT_TRUE(fs::exists(dir_ / "probe-started"));
+  fs::remove(dir_ / "probe-started");
+
+  fs::copy_file(
+      fs::path(BRAMBLIX_SOURCE_DIR) / "tests/bramblix/damaged-songs" / "from-start-01b37648.mod",
+      dir_ / "songs" / "damaged.mod");
+  EXPECT_EQ(run("--song songs/damaged.mod"), 1) << stderr_;
+  EXPECT_NE(stderr_.find("bramblix: cannot play songs/damaged.mod: "), std::string::npos)
+      << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ / "probe-started"));
+}
+
+// The settings file: a good line is taken, a bad one named by file and line with what it takes
+// (that setting keeps its default), the command line wins; --print-config says where each came
+// from.
+TEST_F(BramblixRun, SettingsComeFromTheFileUnderTheCommandLine) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  fs::create_directories(dir_ / "config" / "bramblix");
+  const std::string conf = (dir_ / "config" / "bramblix" / "bramblix.conf").string();
+  dir_.write("config/bramblix/bramblix.conf",
+             std::string("# mine\nvolume = 35\nseparation = wide\nwindow = 800x600\n"));
+  env_ = "XDG_CONFIG_HOME='" + (dir_ / "config").string() + "'";
+  EXPECT_EQ(run("--print-config --window 640x480", ""), 0) << stderr_;
+  EXPECT_NE(stderr_.find("bramblix: " + conf +
+                         ":3: separation takes a whole number of percent from 0 (mono) to 100, "
+                         "not \"wide\"; using its default\n"),
+            std::string::npos)
+      << stderr_;
+  const std::string printed = dir_.read("stdout.txt");
+  for (const char* line :
+       {"  volume = 35 ", "  separation = 60 ", "  window = 640x480 ", "  fullscreen = no "}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line << " in:\n" << printed;
+  }
+  EXPECT_NE(printed.find(conf + ":2\n"), std::string::npos) << printed;  // volume's source
+  EXPECT_NE(printed.find("--window\n"), std::string::npos) << printed;
+  // And the show goes on with them (the probe wants the options file's /v:64 in the record).
+  EXPECT_EQ(run("--volume 64"), 42) << stderr_;
 }
 
 }  // namespace

@@ -52,6 +52,44 @@ TEST(SongFront, VolumeStepsMuteAndJumpsGoThroughTheRecord) {
   EXPECT_EQ(record.jumpNewPos, 1);
 }
 
+// The part keys jump to where the parts of the show begin (orders 0, 4, 11 and 13), from where
+// the song is or from a jump asked for and not yet taken.
+TEST(SongFront, PartKeysJumpToThePartsStarts) {
+  struct Step {
+    int seq;  // the song's order before the key (-1: a jump still pending)
+    SongAction action;
+    int jump;  // the order asked for, or -1 for none
+    const char* note;
+  };
+  const Step steps[] = {
+      {0, SongAction::kNextPart, 4, "order 4: nimbro"},
+      {-1, SongAction::kNextPart, 11, "order 11: orbika"},  // quick presses add up
+      {12, SongAction::kNextPart, 13, "order 13: vespin"},
+      {20, SongAction::kNextPart, -1, "the last part"},
+      {12, SongAction::kPreviousPart, 4, "order 4: nimbro"},  // the part before this one
+      {-1, SongAction::kPreviousPart, 0, "order 0: astrell"},
+      {2, SongAction::kPreviousPart, 0, "order 0: astrell"},  // the first part: its start
+      {11, SongAction::kNextOrder, 12, ""},                   // Right stays one order
+  };
+  TDVTInfo record{};
+  bramblix::MuteState mute;
+  for (const Step& s : steps) {
+    if (s.seq >= 0) {
+      record.jumpNewPos = 0;  // the player took the last one
+      record.seq = static_cast<std::uint8_t>(s.seq);
+    }
+    const auto note = bramblix::apply_song_action(s.action, record, mute);
+    EXPECT_EQ(note.value_or(""), s.note) << s.seq;
+    if (s.jump >= 0) {
+      EXPECT_EQ(record.jumpNewPos, 1) << s.seq;
+      EXPECT_EQ(record.jumpPosSeq, s.jump) << s.seq;
+      EXPECT_EQ(record.jumpPosNote, 0) << s.seq;
+    } else {
+      EXPECT_EQ(record.jumpNewPos, 0) << s.seq;
+    }
+  }
+}
+
 TEST(SongFront, StateCarriesTheRecordAndTheSongAsHeard) {
   TDVTInfo record{};
   record.seq = 11;
