@@ -133,6 +133,40 @@ TEST_F(RecordingRun, EveryRetraceIsAFrameAsTheCaptureSawItWithTheMusicInStep) {
   EXPECT_LE(white_s - sound_s, 2.0 / kDisplayHz + 1e-3);
 }
 
+// A GIF of the same run as its capture: at 50 frames a second, each frame the display's frame
+// of its moment in exactly the capture's colours (the probe copies a new colour every retrace).
+TEST_F(RecordingRun, AGifShowsTheCapturesOwnColoursAtEachMoment) {
+  ASSERT_EQ(run("--record show.gif --capture cap"), 0) << stderr_;
+  const DecodedFile file = decode_file((dir_ / "show.gif").string());
+  ASSERT_TRUE(file.ok);
+  EXPECT_EQ(file.video_codec, "gif");
+  ASSERT_EQ(file.frames.size(), file.frame_seconds.size());
+  const std::vector<Rgb> copies = captures("cap");
+  ASSERT_GT(copies.size(), 10u);
+  // The first frame in the probe's colours fixes which display frame the first copy was.
+  std::size_t j = 0;
+  while (j < file.frames.size() && all_black(file.frames[j])) ++j;
+  ASSERT_LT(j, file.frames.size());
+  const auto first = std::find(copies.begin(), copies.end(), file.frames[j]);
+  ASSERT_NE(first, copies.end()) << "frame " << j << " is no capture";
+  const auto display_frame = [](double t) { return static_cast<long>(std::floor(t * kDisplayHz)); };
+  const long first_copy = display_frame(file.frame_seconds[j]) - (first - copies.begin());
+  std::size_t compared = 0;
+  for (; j < file.frames.size(); ++j) {
+    const double t = file.frame_seconds[j];
+    EXPECT_NEAR(t * 50, std::round(t * 50), 1e-6) << "frame " << j;  // 2 centiseconds a frame
+    const long copy = display_frame(t) - first_copy;
+    if (copy >= static_cast<long>(copies.size())) {
+      ASSERT_TRUE(all_white(file.frames[j])) << "frame " << j;
+      continue;
+    }
+    ASSERT_EQ(file.frames[j], copies[static_cast<std::size_t>(copy)])
+        << "frame " << j << " at " << t;
+    ++compared;
+  }
+  EXPECT_GT(compared, 30u);  // about 50 of every 70 coloured copies are shown
+}
+
 TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
   ASSERT_EQ(run("--record one.mkv"), 0) << stderr_;
   ASSERT_EQ(run("--record two.mkv"), 0) << stderr_;
