@@ -233,6 +233,36 @@ TEST_F(Window, F1TogglesTheOverlayAndSongKeysGoToTheHost) {
   EXPECT_STREQ(SDL_GetWindowTitle(the_window()), "bramblix \u2014 orbika.exe \u2014 11:32");
 }
 
+// ? (Shift+/) and H show the list of keys over the picture and hide it again; no program sees
+// them.
+TEST_F(Window, QuestionMarkAndHShowTheListOfKeysOverThePicture) {
+  auto image = std::make_unique<host::ScreenImage>();
+  image->graphics = true;
+  image->pixels.fill(1);
+  image->dac[3] = 63;  // red
+  SDL_Window* window = the_window();
+  SDL_SetWindowPosition(window, 0, 0);
+  presenter_->show(*image);
+  presenter_->poll();
+  ASSERT_EQ(shown_pixel(window, 640, 480), 0xFF0000u);
+  EXPECT_FALSE(presenter_->keys_shown());
+  for (const auto& [key, modifiers] :
+       {std::pair{SDLK_SLASH, KMOD_LSHIFT}, std::pair{SDLK_h, KMOD_NONE}}) {
+    press(key, modifiers);
+    host::PresenterInput input = presenter_->poll();
+    EXPECT_EQ(input.keys_pressed, 0);
+    EXPECT_TRUE(input.host_actions.empty());
+    EXPECT_TRUE(presenter_->keys_shown());
+    // The list's strip, centred: darker than the picture around it.
+    EXPECT_NE(shown_pixel(window, 640, 480), 0xFF0000u);
+    EXPECT_EQ(shown_pixel(window, 2, 2), 0xFF0000u);
+    press(key, modifiers);
+    presenter_->poll();
+    EXPECT_FALSE(presenter_->keys_shown());
+    EXPECT_EQ(shown_pixel(window, 640, 480), 0xFF0000u);
+  }
+}
+
 TEST_F(Window, KeysCountQuitAndFullScreen) {
   struct Case {
     const char* what;
