@@ -231,7 +231,7 @@ TEST_F(BramblixRun, ADamagedSongIsRefusedBeforeTheShowStarts) {
 // --song plays another file than the one BRAMBLIX.VTO names (which need not be there), checked
 // the same way: a damaged one is refused in one line naming it, before anything starts.
 TEST_F(BramblixRun, AnotherSongPlaysByItsPathAndADamagedOneIsRefusedByName) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   fs::create_directory(dir_ / "songs");
   fs::rename(dir_ / "song.mod", dir_ / "songs" / "other.mod");
   EXPECT_EQ(run("--song songs/other.mod"), 42) << stderr_;
@@ -252,7 +252,7 @@ TEST_F(BramblixRun, AnotherSongPlaysByItsPathAndADamagedOneIsRefusedByName) {
 // (that setting keeps its default), the command line wins; --print-config says where each came
 // from.
 TEST_F(BramblixRun, SettingsComeFromTheFileUnderTheCommandLine) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   fs::create_directories(dir_ / "config" / "bramblix");
   const std::string conf = (dir_ / "config" / "bramblix" / "bramblix.conf").string();
   dir_.write("config/bramblix/bramblix.conf",

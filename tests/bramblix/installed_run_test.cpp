@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "run_directory.h"
+#include "fresh_directory.h"
 #include "test_mod.h"
 
 namespace {
@@ -30,7 +30,6 @@ std::set<std::string> tree(const fs::path& root) {
 class InstalledRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = player_test::fresh_run_directory("bramblix-installed-");
     show_ = dir_ / "prefix/lib/bramblix/show";
     fs::create_directories(show_);
     fs::create_directories(dir_ / "prefix/bin");
@@ -47,8 +46,6 @@ class InstalledRun : public ::testing::Test {
     fs::create_directories(dir_ / "empty");
     installed_before_ = tree(dir_ / "prefix");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // bramblix from PATH in the empty directory, with only HOME and PATH set.
   int run(const std::string& args) {
     const std::string command =
@@ -57,19 +54,13 @@ class InstalledRun : public ::testing::Test {
         "bramblix " + args + " >'" + (dir_ / "out.txt").string() + "' 2>'" +
         (dir_ / "err.txt").string() + "' </dev/null";
     const int raw = std::system(command.c_str());
-    out_ = read(dir_ / "out.txt");
-    err_ = read(dir_ / "err.txt");
+    out_ = dir_.read("out.txt");
+    err_ = dir_.read("err.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   fs::path user_show() const { return dir_ / "home/.local/share/bramblix/show"; }
 
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
   fs::path show_;
   std::set<std::string> installed_before_;
   std::string out_, err_;
@@ -95,14 +86,14 @@ TEST_F(InstalledRun, PlaysTheInstalledShowFromTheUsersFolderAndWritesOnlyThere) 
   player_test::TestMod mod(2, {0, 1, 0});
   mod.set_speed(31);
   mod.cell(1, 40, 2) = player_test::Cell{0, 0, 0x8, 0x05};
-  player_test::write_file(user_show() / "astrellc.mod", mod.bytes());
+  dir_.write(user_show() / "astrellc.mod", mod.bytes());
   EXPECT_EQ(run("--check"), 1) << out_ << err_;  // a test song, too short for the show
   EXPECT_NE(out_.find("bramblix: astrellc.mod: 3 positions"), std::string::npos) << out_;
   EXPECT_NE(out_.find("the song ASTRELLC.MOD is \"test song\""), std::string::npos) << out_;
   fs::copy_file(PLAYER_PROBE, user_show() / "probe.exe");
-  player_test::write_file(user_show() / "BRAMBLIX.VTO",
-                          std::string("/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n"
-                                      "/v:64\r\n\r\n  ASTRELLC.MOD  /sh:PROBE.EXE\r\n"));
+  dir_.write(user_show() / "BRAMBLIX.VTO",
+             std::string("/d:GUS\r\n/f:22050\r\n/port: $220\r\n/irq:5\r\n/dma:1\r\n"
+                         "/v:64\r\n\r\n  ASTRELLC.MOD  /sh:PROBE.EXE\r\n"));
   EXPECT_EQ(run("--headless --speed 20"), 42) << err_;
   // An installed program, run from behind the user's folder.
   EXPECT_EQ(run("--record '" + (user_show() / "spin.mkv").string() +
