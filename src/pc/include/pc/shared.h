@@ -1,9 +1,9 @@
 // Access to fields that another process of the machine changes at any moment (the player's
 // record, the machine clock, the keyboard). Each call is one atomic access, so a waiting loop
-// that calls it on every pass always sees a fresh, never half-written value.
+// that calls it on every pass always sees a fresh, never half-written value. (The compiler's
+// atomic built-ins rather than std::atomic_ref: the browser build's C++ library has none.)
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,10 +12,10 @@
 namespace pc {
 
 inline std::uint8_t shared_load8(const void* p) {
-  return std::atomic_ref<std::uint8_t>(*static_cast<std::uint8_t*>(const_cast<void*>(p))).load();
+  return __atomic_load_n(static_cast<const std::uint8_t*>(p), __ATOMIC_SEQ_CST);
 }
 inline void shared_store8(void* p, std::uint8_t v) {
-  std::atomic_ref<std::uint8_t>(*static_cast<std::uint8_t*>(p)).store(v);
+  __atomic_store_n(static_cast<std::uint8_t*>(p), v, __ATOMIC_SEQ_CST);
 }
 
 // 32-bit fields are accessed atomically when they are 4-byte aligned (the stand-in player places
@@ -27,8 +27,7 @@ inline bool is_aligned32(const void* p) {
 
 inline std::uint32_t shared_load32(const void* p) {
   if (is_aligned32(p)) {
-    return std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(const_cast<void*>(p)))
-        .load();
+    return __atomic_load_n(static_cast<const std::uint32_t*>(p), __ATOMIC_SEQ_CST);
   }
   std::uint32_t v;
   std::memcpy(&v, p, sizeof v);
@@ -36,14 +35,14 @@ inline std::uint32_t shared_load32(const void* p) {
 }
 inline void shared_store32(void* p, std::uint32_t v) {
   if (is_aligned32(p)) {
-    std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(p)).store(v);
+    __atomic_store_n(static_cast<std::uint32_t*>(p), v, __ATOMIC_SEQ_CST);
     return;
   }
   std::memcpy(p, &v, sizeof v);
 }
 inline std::uint32_t shared_fetch_add32(void* p, std::uint32_t v) {
   if (is_aligned32(p)) {
-    return std::atomic_ref<std::uint32_t>(*static_cast<std::uint32_t*>(p)).fetch_add(v);
+    return __atomic_fetch_add(static_cast<std::uint32_t*>(p), v, __ATOMIC_SEQ_CST);
   }
   const std::uint32_t old = shared_load32(p);
   shared_store32(p, old + v);
