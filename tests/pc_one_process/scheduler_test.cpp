@@ -135,7 +135,8 @@ TEST_F(OneProcessScheduler, RealTimeRunsTasksAsItPasses) {
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(op::run_program("waiter.exe"), 0);
   EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(35));
-  EXPECT_EQ(stream.runs, 3);
+  // At least the three periods of the wait (the machine's clock began a moment before it).
+  EXPECT_GE(stream.runs, 3);
   ASSERT_FALSE(g_log.empty());
   EXPECT_EQ(g_log.back().rfind("program ", 0), 0u);
 }
