@@ -30,6 +30,7 @@ foreach(lib xmp png16 z)
                                                          ${BRAMBLIX_WEB_LIBS}/include/libpng16)
 endforeach()
 target_link_libraries(web_png16 INTERFACE web_z)
+add_library(PNG::PNG ALIAS web_png16)
 
 # A program of the show: a library whose main is renamed and registered in the program table
 # of the module (generated below), under its DOS file name.
@@ -42,8 +43,10 @@ function(bramblix_program target dos_name)
 endfunction()
 
 add_subdirectory(src/pc/one_process)
-foreach(dir dvt_record sync gfx render seq fade torus parts)
-  add_subdirectory(src/${dir})
+foreach(dir dvt_record picture_format sync gfx render seq fade torus parts media/png)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/src/${dir}/CMakeLists.txt)
+    add_subdirectory(src/${dir})
+  endif()
 endforeach()
 
 # The program table: every program linked into the module, by DOS file name.

@@ -8,7 +8,7 @@
 
 #include "pc/machine.h"
 #include "pc/one_process.h"
-#include "png_image.h"
+#include "png/png_image.h"
 
 void bramblix_register_programs();
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     pc::one_process::set_capture_sink([dir](const std::string& name, const std::uint8_t* pixels,
                                             const std::array<std::uint8_t, 768>& dac) {
       std::string why;
-      if (!pc::write_indexed_png(dir + "/" + name, pixels, dac, why)) {
+      if (!png::write_indexed_png(dir + "/" + name, pixels, dac, why)) {
         std::fprintf(stderr, "bramblix: cannot write the capture %s: %s\n", name.c_str(),
                      why.c_str());
         pc::switch_off();

@@ -120,11 +120,6 @@ std::uint32_t change_seen() {
   return state().change.load();
 }
 
-void announce_change() {
-  state().change.fetch_add(1);
-  one_process::wake_machine();
-}
-
 void wake_every_wait() {
   state().change.fetch_add(1);
   state().epoch.fetch_add(1);
@@ -222,7 +217,8 @@ void idle_until_moved(const void*, std::size_t, const std::function<bool()>& don
 }
 
 void announce_change() {
-  detail::announce_change();
+  shared().clock.change.fetch_add(1);
+  one_process::wake_machine();
 }
 
 }  // namespace pc

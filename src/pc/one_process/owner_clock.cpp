@@ -1,0 +1,34 @@
+// The machine clock as its owner uses it (pc/owner.h): pausing, and its waits. The owner's own
+// threads need no seats here: whatever the owner does besides the programs is a task.
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "pc/owner.h"
+
+namespace pc {
+
+void pause_machine() {
+  detail::pause_clock();
+}
+void resume_machine() {
+  detail::resume_clock();
+}
+bool machine_paused() {
+  return detail::clock_paused();
+}
+
+int reserve_clock_seat() {
+  return -1;
+}
+void take_clock_seat(int) {}
+void leave_clock_seat() {}
+
+std::uint32_t machine_change() {
+  return detail::change_seen();
+}
+
+bool wait_for_machine(std::int64_t until, std::uint32_t seen) {
+  return detail::machine().clock->wait({.until = until, .on_change = true, .seen = seen}) !=
+         detail::WaitEnd::Off;
+}
+
+}  // namespace pc
