@@ -1,6 +1,11 @@
-// What the browser toolchain's C++ library (Debian's emscripten 3.1.6) lacks of C++20 and the
-// sources use: std::bit_cast. Included before every source of the browser build only.
+// What the browser toolchain (Debian's emscripten 3.1.6) needs before any source of the browser
+// build: std::bit_cast, which its C++ library lacks, and <emscripten.h> ahead of libxmp's header,
+// which includes it inside extern "C" where its C++ templates cannot be.
 #pragma once
+
+#ifdef __cplusplus
+#include <emscripten.h>
+#endif
 
 #ifdef __cplusplus
 #include <version>

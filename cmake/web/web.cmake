@@ -31,6 +31,8 @@ foreach(lib xmp png16 z)
 endforeach()
 target_link_libraries(web_png16 INTERFACE web_z)
 add_library(PNG::PNG ALIAS web_png16)
+add_library(PkgConfig::XMP ALIAS web_xmp)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)  # nothing: the page has its own audio output
 
 # A program of the show: a library whose main is renamed and registered in the program table
 # of the module (generated below), under its DOS file name.
@@ -43,7 +45,7 @@ function(bramblix_program target dos_name)
 endfunction()
 
 add_subdirectory(src/pc/one_process)
-foreach(dir dvt_record picture_format sync gfx render seq fade torus parts media/png)
+foreach(dir files dvt_record picture_format player sync gfx render seq fade torus parts media/png)
   if(EXISTS ${PROJECT_SOURCE_DIR}/src/${dir}/CMakeLists.txt)
     add_subdirectory(src/${dir})
   endif()

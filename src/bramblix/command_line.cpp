@@ -2,6 +2,7 @@
 
 #include "error_line.h"
 #include "files/read_file.h"
+#include "host/keys_help.h"
 #include "pc/dos.h"
 #include "show_check.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop_options.h"
-#include "host/host.h"
+#include "pc/machine.h"
 #include "player/vto_options.h"
 #include "record_options.h"
 #include "watch_options.h"

@@ -1,46 +1,113 @@
-// bramblix under Node: the show's machine in one process, run from the command line like the
-// native host, writing the same captures.
+// bramblix under Node: the show's player and machine in one process, run from a show directory
+// with the native player's options, writing the same captures.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "command_line.h"
+#include "error_line.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/one_process.h"
+#include "pc/regs.h"
+#include "player/player_core.h"
+#include "player/resident.h"
+#include "player/stream_driver.h"
 #include "png/png_image.h"
+#include "show_check.h"
+#include "show_setup.h"
+#include "show_song_file.h"
+#include "song_preflight.h"
 
 void bramblix_register_programs();
 
-int main(int argc, char** argv) {
-  CLI::App app{"bramblix (Node): runs PROGRAM of the show directory on the show's machine"};
-  pc::Options options;
-  std::string program;
-  pc::add_machine_options(app, options);
-  app.add_option("PROGRAM", program, "The program to run")->required();
-  CLI11_PARSE(app, argc, argv);
-  options.headless = true;  // no window, no audio device under Node
+namespace {
 
-  bramblix_register_programs();
-  pc::one_process::create_machine(options, "bramblix");
-  if (!options.capture_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.capture_dir, ec);
-    const std::string dir = options.capture_dir;
-    pc::one_process::set_capture_sink([dir](const std::string& name, const std::uint8_t* pixels,
-                                            const std::array<std::uint8_t, 768>& dac) {
-      std::string why;
-      if (!png::write_indexed_png(dir + "/" + name, pixels, dac, why)) {
-        std::fprintf(stderr, "bramblix: cannot write the capture %s: %s\n", name.c_str(),
-                     why.c_str());
-        pc::switch_off();
-      }
-    });
+// The child of the song's pre-flight: the song on standard input, played through here, where a
+// crash or a hang of the module library ends this process alone. Exit 0: playable; 1: not, why
+// on standard output.
+int rehearse_from_stdin(int rate, bool stereo) {
+  std::cin >> std::noskipws;
+  const std::vector<std::uint8_t> file((std::istream_iterator<char>(std::cin)),
+                                       std::istream_iterator<char>());
+  std::string why;
+  if (bramblix::rehearse_song(file, rate, stereo, why)) return 0;
+  std::fputs(why.c_str(), stdout);
+  return 1;
+}
+
+// Captures written as the native host writes them.
+void write_captures_to(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  pc::one_process::set_capture_sink([dir](const std::string& name, const std::uint8_t* pixels,
+                                          const std::array<std::uint8_t, 768>& dac) {
+    std::string why;
+    if (!png::write_indexed_png(dir + "/" + name, pixels, dac, why)) {
+      bramblix::error_line("cannot write the capture " + name + ": " + why);
+      pc::switch_off();
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--rehearse-song") {
+    return rehearse_from_stdin(std::atoi(argv[2]), std::string(argv[3]) == "1");
   }
-  const auto status = pc::one_process::run_program(program);
+  CLI::App app{
+      "bramblix (Node): the module player of the show; plays the song from BRAMBLIX.VTO and "
+      "runs the program named after /sh: (or PROGRAM)"};
+  bramblix::CommandLine line;
+  bramblix::add_command_line(app, line);
+  CLI11_PARSE(app, argc, argv);
+  line.machine.headless = true;  // no window and no audio device under Node
+  if (const auto refusal = bramblix::record_refusal(line.record, line.machine.unpaced)) {
+    bramblix::error_line(*refusal);
+    return 1;
+  }
+
+  const auto vto = bramblix::read_options();
+  if (!vto) return 1;
+  if (line.check_only) return bramblix::report_show_check(*vto, stdout) ? 0 : 1;
+  const auto program = bramblix::choose_program(*vto, line);
+  if (!program) return 1;
+  const auto show_song = bramblix::open_show_song(*vto, line.watch);
+  if (!show_song) return 1;
+  player::Song& song = *show_song->song;
+  bramblix_register_programs();
+  if (!pc::dos::find_file(*program) || !pc::one_process::program_registered(*program)) {
+    bramblix::error_line("cannot find the program " + *program + " in the current directory");
+    return 1;
+  }
+  std::unique_ptr<bramblix::RecordingSession> recording;
+  if (!bramblix::open_recording(line, app.count("--speed") > 0, vto->rate, song, recording)) {
+    return 1;
+  }
+
+  pc::one_process::create_machine(line.machine, "bramblix");
+  if (!line.machine.capture_dir.empty()) write_captures_to(line.machine.capture_dir);
+  bramblix::report_setup(*vto, show_song->path, *program);
+  const player::ResidentPlayer resident = player::install_resident(
+      static_cast<std::uint8_t>(vto->volume), static_cast<std::uint8_t>(song.module_channels()));
+  TDVTInfo* record = pc::far_as<TDVTInfo>(resident.record);
+  player::PlayerCore core(song, record);
+  core.set_start_order(line.watch.from);
+  player::StreamDriver driver(core, bramblix::open_audio(*vto, song, line.watch.quiet), vto->rate);
+  bramblix::answer_programs(resident, core, driver);
+
+  const auto status = pc::one_process::run_program(*program);
+  driver.stop();
+  pc::remove_far_routine();
+  pc::remove_multiplex_answer();
   if (!status) {
-    std::fprintf(stderr, "bramblix: cannot find the program %s in the current directory\n",
-                 program.c_str());
+    bramblix::error_line("cannot start the program " + *program);
     return 1;
   }
   return *status;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "host/keys_help.h"
 #include "media/screen_image.h"
 #include "overlay/sync_overlay.h"
 #include "pc/machine.h"
@@ -75,8 +76,6 @@ struct Hooks {
 // signal ended it, 130 after any other switch-off.
 int run_until_exit(pid_t child, const Hooks& hooks = {});
 
-// The window's keys, a line each, for --help.
-const char* window_keys_help();
 
 // When a program started on its own has handed itself to this host (pc::boot), runs it as the
 // only program of a new machine, with the command line given, and returns its exit status.

@@ -82,6 +82,8 @@ class MixedAudioTap {
   virtual void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) = 0;
 };
 
+// Drives the stream: on a thread of its own with a seat on the machine clock (stream_thread.cpp),
+// or, with every program in one process, as a task of the machine's one thread (stream_task.cpp).
 class StreamDriver {
  public:
   // Without `audio`, the song follows the machine clock, and unless `mix_without_device` its
@@ -100,13 +102,24 @@ class StreamDriver {
   void catch_up();
 
  private:
+  // One pass over the sink, with the core locked: what the driver does next.
+  struct Pass {
+    std::uint32_t seen = 0;            // the machine's change word before the pass
+    bool behind = false;               // the song is behind the clock: another pass at once
+    bool published = false;            // ticks were published (and announced)
+    std::optional<std::int64_t> next;  // the sink's next pass (no value: a millisecond on)
+  };
+  void begin();
+  Pass pass();
   void run();
+  class Task;
 
   PlayerCore& core_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
   int seat_ = -1;  // on the machine's virtual clock
   std::thread thread_;
+  std::shared_ptr<Task> task_;  // one process: the stream as the machine's task
 };
 
 }  // namespace player

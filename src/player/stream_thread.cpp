@@ -1,0 +1,65 @@
+// The stream on a thread of its own, taking part in the machine clock with a seat.
+#include <chrono>
+#include <thread>
+
+#include "pc/owner.h"
+#include "pc/shared.h"
+#include "player/stream_driver.h"
+#include "stream_sinks.h"
+
+namespace player {
+
+void StreamDriver::start() {
+  seat_ = pc::reserve_clock_seat();
+  thread_ = std::thread([this] { run(); });
+}
+
+void StreamDriver::stop() {
+  stopping_ = true;
+  pc::announce_change();  // a stream waiting for the next tick looks at once
+  if (thread_.joinable()) thread_.join();
+}
+
+void StreamDriver::fade_out(double seconds) {
+  using namespace std::chrono_literals;
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(core_.mutex());
+    if (!sink_->begin_fade(seconds)) return;
+  }
+  // However the device fares, the show ends a little after the fade's length.
+  const auto give_up = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds + 1.0));
+  // A driver stopped meanwhile (the show ended in the window) hears no more of it.
+  while (!stopping_ && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(5ms);
+    std::lock_guard lock(core_.mutex());
+    if (sink_->fade_heard()) return;
+  }
+}
+
+void StreamDriver::run() {
+  using namespace std::chrono_literals;
+  pc::take_clock_seat(seat_);
+  begin();
+  while (!stopping_) {
+    const Pass p = pass();
+    if (p.behind) {
+      // At once while the song is behind the clock.
+      std::this_thread::yield();
+    } else if (!p.next) {
+      // Often enough that a tick is published within a couple of milliseconds of being heard.
+      std::this_thread::sleep_for(1ms);
+    } else if (!pc::wait_for_machine(*p.next, p.seen)) {
+      break;  // switched off
+    }
+  }
+  pc::leave_clock_seat();
+}
+
+StreamDriver::~StreamDriver() {
+  stop();
+}
+
+}  // namespace player
