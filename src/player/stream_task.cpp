@@ -18,7 +18,7 @@ class StreamDriver::Task final : public pc::one_process::Task {
   std::int64_t due_ns() const override {
     const std::int64_t now = pc::machine_ns();
     if (!begun_ || last_.behind || pc::machine_change() != last_.seen) return now;
-    if (!last_.next) return now + static_cast<std::int64_t>(1'000'000 * pc::machine_speed());
+    if (!last_.next) return ran_at_ + static_cast<std::int64_t>(1'000'000 * pc::machine_speed());
     return *last_.next == StreamSink::kNever ? pc::one_process::kNever : *last_.next;
   }
   void run() override {
@@ -26,6 +26,7 @@ class StreamDriver::Task final : public pc::one_process::Task {
       driver_.begin();
       begun_ = true;
     }
+    ran_at_ = pc::machine_ns();
     last_ = driver_.pass();
   }
 
@@ -33,6 +34,7 @@ class StreamDriver::Task final : public pc::one_process::Task {
   StreamDriver& driver_;
   bool begun_ = false;
   Pass last_;
+  std::int64_t ran_at_ = 0;  // machine time of the last pass
 };
 
 void StreamDriver::start() {

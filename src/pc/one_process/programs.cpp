@@ -78,6 +78,12 @@ bool program_registered(const std::string& dos_name) {
   return detail::programs().contains(detail::lower(dos_name));
 }
 
+std::vector<std::string> registered_programs() {
+  std::vector<std::string> names;
+  for (const auto& [name, main] : detail::programs()) names.push_back(name);
+  return names;
+}
+
 void register_program_state(void* bytes, std::size_t size) {
   detail::add_owned_block(bytes, size);
 }

@@ -27,6 +27,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/machine.h"
 
@@ -39,6 +40,8 @@ using ProgramMain = int (*)(int argc, char** argv);
 // DOS lookup finds a file of that name in the current directory, as for a program on disk.
 void register_program(const std::string& dos_name, ProgramMain main);
 bool program_registered(const std::string& dos_name);
+// The DOS file names of every program registered (a host without a disk makes their files).
+std::vector<std::string> registered_programs();
 
 // A block of bytes that the running program owns (a global of a library that several programs
 // link): put aside with the program around a child, and at its first value for every program

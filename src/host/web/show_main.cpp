@@ -1,5 +1,6 @@
-// bramblix under Node: the show's player and machine in one process, run from a show directory
-// with the native player's options, writing the same captures.
+// bramblix in a JavaScript host: the show's player and machine in one process, with the native
+// player's command line. Under Node it runs headless in a show directory and writes the same
+// captures; in the page (page_host.cpp) it plays to the page's canvas and audio output.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "show_setup.h"
 #include "show_song_file.h"
 #include "song_preflight.h"
+
+#include "web_host.h"
 
 void bramblix_register_programs();
 
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
   bramblix::CommandLine line;
   bramblix::add_command_line(app, line);
   CLI11_PARSE(app, argc, argv);
-  line.machine.headless = true;  // no window and no audio device under Node
+  if (!web::host_shows_machine()) line.machine.headless = true;  // Node: no page, no audio
   if (const auto refusal = bramblix::record_refusal(line.record, line.machine.unpaced)) {
     bramblix::error_line(*refusal);
     return 1;
@@ -101,8 +104,10 @@ int main(int argc, char** argv) {
   core.set_start_order(line.watch.from);
   player::StreamDriver driver(core, bramblix::open_audio(*vto, song, line.watch.quiet), vto->rate);
   bramblix::answer_programs(resident, core, driver);
+  web::show_begins(*record, core);
 
   const auto status = pc::one_process::run_program(*program);
+  if (status) web::show_ends(driver);
   driver.stop();
   pc::remove_far_routine();
   pc::remove_multiplex_answer();

@@ -1,0 +1,121 @@
+// The page's side of the module: the page shows the machine and plays its song, and reaches the
+// show through these exports (web/bramblix-page.js).
+#include <emscripten.h>
+
+#include <array>
+#include <string>
+
+#include "host/host.h"
+#include "pc/display.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/one_process.h"
+#include "pc/owner.h"
+#include "pc/shared.h"
+#include "song_front.h"
+#include "song_preflight.h"
+#include "sync_view.h"
+#include "watch_options.h"
+#include "web_host.h"
+
+void bramblix_register_programs();
+
+namespace {
+
+TDVTInfo* g_record = nullptr;
+bramblix::MuteState g_mute;
+std::string g_text;  // the last string handed to the page
+
+const char* hand_over(std::string text) {
+  g_text = std::move(text);
+  return g_text.c_str();
+}
+
+}  // namespace
+
+namespace web {
+
+bool host_shows_machine() {
+  return true;
+}
+
+void show_begins(TDVTInfo& record, player::PlayerCore&) {
+  g_record = &record;
+}
+
+void show_ends(player::StreamDriver& driver) {
+  driver.fade_out(bramblix::kEndFadeSeconds);
+}
+
+}  // namespace web
+
+extern "C" {
+
+// The 64000 bytes of the screen (video memory at A000:0000), valid while the machine is up.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* bramblix_screen() {
+  return pc::kVideoMemory.host();
+}
+
+// The DAC as 256 triples of 6-bit values.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* bramblix_palette() {
+  static std::array<std::uint8_t, 768> palette;
+  palette = pc::dac();
+  return palette.data();
+}
+
+// "bramblix — orbika.exe — 11:32", as the native window's title.
+EMSCRIPTEN_KEEPALIVE const char* bramblix_title() {
+  std::optional<int> order, row;
+  if (g_record != nullptr) {
+    order = pc::shared_load8(&g_record->seq);
+    row = pc::shared_load8(&g_record->pos);
+  }
+  return hand_over(host::window_title(pc::one_process::running_program_name(), order, row));
+}
+
+// The song keys, as host::SongAction numbers them; the note to show for the key, or "".
+EMSCRIPTEN_KEEPALIVE const char* bramblix_song_key(int action) {
+  if (g_record == nullptr || action < 0 ||
+      action > static_cast<int>(host::SongAction::kPreviousOrder)) {
+    return "";
+  }
+  const auto note =
+      bramblix::apply_song_action(static_cast<host::SongAction>(action), *g_record, g_mute);
+  pc::announce_change();
+  return hand_over(note.value_or(""));
+}
+
+// Pauses (1) or resumes (0) the machine: the song and the programs stand still together.
+EMSCRIPTEN_KEEPALIVE void bramblix_pause(int on) {
+  if (on) {
+    pc::pause_machine();
+  } else {
+    pc::resume_machine();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE int bramblix_paused() {
+  return pc::machine_paused() ? 1 : 0;
+}
+
+// The DOS names of the programs linked in, one a line, for the page to place in the show's
+// directory.
+EMSCRIPTEN_KEEPALIVE const char* bramblix_programs() {
+  bramblix_register_programs();
+  std::string names;
+  for (const std::string& name : pc::one_process::registered_programs()) names += name + "\n";
+  return hand_over(names);
+}
+
+// The song's rehearsal, in the page's Worker: "" when it plays, otherwise why not.
+EMSCRIPTEN_KEEPALIVE const char* bramblix_rehearse(const std::uint8_t* file, int size, int rate,
+                                                   int stereo) {
+  std::string why;
+  const std::span<const std::uint8_t> bytes(file, static_cast<std::size_t>(size));
+  if (const auto format = bramblix::check_song_format(bytes); !format.playable) {
+    return hand_over(format.why);
+  }
+  return hand_over(bramblix::rehearse_song(bytes, rate, stereo != 0, why) ? "" : why);
+}
+
+}  // extern "C"

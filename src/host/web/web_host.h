@@ -1,0 +1,18 @@
+// What differs between the two JavaScript hosts of the show: Node, which shows nothing, and the
+// page, which shows the machine on its canvas and plays the song to its audio output.
+#pragma once
+
+#include "dvt_record/dvt_info.h"
+#include "player/player_core.h"
+#include "player/stream_driver.h"
+
+namespace web {
+
+// Whether a page shows the machine (false under Node: headless).
+bool host_shows_machine();
+// The show is set up (the record and the core exist) and its first program is about to run.
+void show_begins(TDVTInfo& record, player::PlayerCore& core);
+// The first program has ended by itself: the music fades out.
+void show_ends(player::StreamDriver& driver);
+
+}  // namespace web
