@@ -8,6 +8,7 @@ const kRehearsalSeconds = 10;
 const kDefaultRate = 22050;  // the loader's default mixing rate (/f:22050)
 
 const canvas = document.getElementById('screen');
+const overlay = document.getElementById('overlay');
 const startLine = document.getElementById('start');
 const noteLine = document.getElementById('note');
 const source = document.createElement('canvas');  // the 320 x 200 picture itself
@@ -38,10 +39,14 @@ function layout() {
     canvas.width = 320 * kx;
     canvas.height = 200 * ky;
   }
-  canvas.style.width = width + 'px';
-  canvas.style.height = height + 'px';
-  canvas.style.left = (innerWidth - width) / 2 + 'px';
-  canvas.style.top = (innerHeight - height) / 2 + 'px';
+  for (const c of [canvas, overlay]) {
+    c.style.width = width + 'px';
+    c.style.height = height + 'px';
+    c.style.left = (innerWidth - width) / 2 + 'px';
+    c.style.top = (innerHeight - height) / 2 + 'px';
+  }
+  overlay.width = Math.round(width * ratio);
+  overlay.height = Math.round(height * ratio);
 }
 addEventListener('resize', layout);
 layout();
@@ -184,9 +189,39 @@ async function start() {
   }, 250);
 }
 
+// F1: the sync overlay, the native window's panel drawn by the module over the picture.
+function drawOverlay(module) {
+  if (overlay.hidden) return;
+  const {width, height} = overlay;
+  const at = module._bramblix_overlay(width, height);
+  const image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, at, width * height * 4).slice(),
+                              width, height);
+  overlay.getContext('2d').putImageData(image, 0, 0);
+}
+
+// F12: the 4:3 picture as the native screenshot has it, 1600 x 1200, downloaded as a PNG.
+let screenshots = 0;
+function screenshot() {
+  const shot = document.createElement('canvas');
+  shot.width = 1600;
+  shot.height = 1200;
+  const context = shot.getContext('2d');
+  context.imageSmoothingEnabled = false;
+  context.drawImage(source, 0, 0, 1600, 1200);
+  shot.toBlob((blob) => {
+    const link = document.createElement('a');
+    link.download = `bramblix-${String(++screenshots).padStart(4, '0')}.png`;
+    link.href = URL.createObjectURL(blob);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    note('screenshot ' + link.download);
+  }, 'image/png');
+}
+
 function frame() {
   if (!show.running) return;
   drawScreen(show.module);
+  drawOverlay(show.module);
   if (window.bramblix.times.firstFrame === undefined) {
     window.bramblix.times.firstFrame = performance.now();
   }
@@ -243,6 +278,7 @@ addEventListener('keydown', (event) => {
     '+': () => songKey(kSongKeys.volumeUp), '=': () => songKey(kSongKeys.volumeUp),
     '-': () => songKey(kSongKeys.volumeDown), m: () => songKey(kSongKeys.toggleMute),
     M: () => songKey(kSongKeys.toggleMute), F11: toggleFullScreen,
+    F1: () => { overlay.hidden = !overlay.hidden; }, F12: screenshot,
   };
   if (actions[key]) {
     event.preventDefault();

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The browser build's torus frame against the native one, in one run: the two benchmarks take
-# turns (native, Node, three times each) and the ratio of the medians is printed. Needs the
-# release build (cmake --preset release) and the browser build (./run --web builds it).
+# turns (native, Node, three times each) and the ratio of the medians is printed. Builds what it
+# needs: the release build, and the browser build with Google Benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/web/build-site >/dev/null
+scripts/web/build-libraries bench
+cmake --preset web >/dev/null
+cmake --build --preset web -j4 --target torus_frame_bench >/dev/null
 native=build/bench/web/torus_frame_bench
 web=build/web/bench/torus_frame_bench.js
 for f in "$native" "$web"; do

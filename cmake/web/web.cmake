@@ -23,7 +23,13 @@ file(CREATE_LINK /usr/include/CLI ${cli11_include}/CLI SYMBOLIC)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_include})
 
-foreach(lib xmp png16 z benchmark benchmark_main)
+set(web_libs xmp png16 z)
+set(web_bench OFF)
+if(EXISTS ${BRAMBLIX_WEB_LIBS}/lib/libbenchmark.a)  # scripts/web/build-libraries bench
+  set(web_bench ON)
+  list(APPEND web_libs benchmark benchmark_main)
+endif()
+foreach(lib ${web_libs})
   add_library(web_${lib} STATIC IMPORTED)
   set_target_properties(web_${lib} PROPERTIES IMPORTED_LOCATION ${BRAMBLIX_WEB_LIBS}/lib/lib${lib}.a)
   target_include_directories(web_${lib} SYSTEM INTERFACE ${BRAMBLIX_WEB_LIBS}/include
@@ -32,9 +38,11 @@ endforeach()
 target_link_libraries(web_png16 INTERFACE web_z)
 add_library(PNG::PNG ALIAS web_png16)
 add_library(PkgConfig::XMP ALIAS web_xmp)
-target_link_libraries(web_benchmark_main INTERFACE web_benchmark)
-add_library(benchmark::benchmark ALIAS web_benchmark)
-add_library(benchmark::benchmark_main ALIAS web_benchmark_main)
+if(web_bench)
+  target_link_libraries(web_benchmark_main INTERFACE web_benchmark)
+  add_library(benchmark::benchmark ALIAS web_benchmark)
+  add_library(benchmark::benchmark_main ALIAS web_benchmark_main)
+endif()
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)  # nothing: the page has its own audio output
 
 # A program of the show: a library whose main is renamed and registered in the program table
@@ -48,7 +56,8 @@ function(bramblix_program target dos_name)
 endfunction()
 
 add_subdirectory(src/pc/one_process)
-foreach(dir files dvt_record picture_format player sync gfx render seq fade torus parts media/png)
+foreach(dir files dvt_record picture_format player sync gfx render seq fade torus parts media/png
+            media/overlay)
   if(EXISTS ${PROJECT_SOURCE_DIR}/src/${dir}/CMakeLists.txt)
     add_subdirectory(src/${dir})
   endif()
@@ -79,4 +88,6 @@ add_library(web_program_table STATIC ${CMAKE_BINARY_DIR}/program_table.cpp)
 target_link_libraries(web_program_table PUBLIC pc ${program_targets})
 
 add_subdirectory(src/host/web)
-add_subdirectory(bench/web)
+if(web_bench)
+  add_subdirectory(bench/web)
+endif()

@@ -2,16 +2,22 @@
 // show through these exports (web/bramblix-page.js).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
+#include "machine/clock.h"
+#include "machine/machine_object.h"
+#include "overlay/sync_overlay.h"
 #include "pc/display.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/one_process.h"
 #include "pc/owner.h"
 #include "pc/shared.h"
+#include "pc/time.h"
 #include "song_front.h"
 #include "song_preflight.h"
 #include "sync_view.h"
@@ -23,6 +29,9 @@ void bramblix_register_programs();
 namespace {
 
 TDVTInfo* g_record = nullptr;
+const player::PlayerCore* g_core = nullptr;
+host::CopyRate g_copy_rate;
+std::int64_t g_started_wall_ns = 0;
 bramblix::MuteState g_mute;
 std::string g_text;  // the last string handed to the page
 
@@ -39,8 +48,10 @@ bool host_shows_machine() {
   return true;
 }
 
-void show_begins(TDVTInfo& record, player::PlayerCore&) {
+void show_begins(TDVTInfo& record, player::PlayerCore& core) {
   g_record = &record;
+  g_core = &core;
+  g_started_wall_ns = pc::detail::wall_ns();
 }
 
 void show_ends(player::StreamDriver& driver) {
@@ -83,6 +94,36 @@ EMSCRIPTEN_KEEPALIVE const char* bramblix_song_key(int action) {
       bramblix::apply_song_action(static_cast<host::SongAction>(action), *g_record, g_mute);
   pc::announce_change();
   return hand_over(note.value_or(""));
+}
+
+// The sync overlay as the native window draws it: the panel at the scale the window would give
+// it for `width` x `height`, at the top left of a buffer of that size in RGBA bytes (the rest
+// transparent), from the record and the machine now. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* bramblix_overlay(int width, int height) {
+  static std::vector<std::uint32_t> argb;
+  static std::vector<std::uint8_t> rgba;
+  argb.assign(static_cast<std::size_t>(width) * height, 0);
+  overlay::SyncSnapshot snapshot;
+  if (g_record != nullptr && g_core != nullptr) {
+    snapshot.song = bramblix::song_state(*g_record, g_core->heard_speed(), g_core->heard_tempo());
+  }
+  snapshot.program = pc::one_process::running_program_name();
+  snapshot.dac = pc::dac();
+  snapshot.machine_ns = pc::machine_ns();
+  snapshot.wall_ns = pc::detail::wall_ns() - g_started_wall_ns;
+  snapshot.copies_per_second =
+      g_copy_rate.update(pc::detail::shared().frame_copy_seq.load() / 2, snapshot.machine_ns);
+  const int scale = overlay::panel_scale(width, height);
+  overlay::draw_sync_overlay(snapshot, {argb.data(), std::min(width, overlay::kPanelWidth * scale),
+                                        std::min(height, overlay::kPanelHeight * scale), width});
+  rgba.resize(argb.size() * 4);
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    rgba[4 * i] = static_cast<std::uint8_t>(argb[i] >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(argb[i] >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(argb[i]);
+    rgba[4 * i + 3] = static_cast<std::uint8_t>(argb[i] >> 24);
+  }
+  return rgba.data();
 }
 
 // Pauses (1) or resumes (0) the machine: the song and the programs stand still together.
