@@ -4,7 +4,8 @@
 
 const kShowFiles = ['presents.bmp', 'munch.bmp', 'end.bmp', 'caldur.bmp', 'ASTRELLC.MOD'];
 const kSongKeys = {volumeUp: 0, volumeDown: 1, toggleMute: 2, nextOrder: 3, previousOrder: 4};
-const kRehearsalSeconds = 10;
+const kCheckSeconds = 10;
+const kPictures = ['presents.bmp', 'munch.bmp', 'end.bmp', 'caldur.bmp'];
 const kDefaultRate = 22050;  // the loader's default mixing rate (/f:22050)
 
 const canvas = document.getElementById('screen');
@@ -88,8 +89,13 @@ class PageAudio {
     };
   }
   static async create(rate) {
-    const context = new AudioContext({sampleRate: rate, latencyHint: 'interactive'});
-    await context.audioWorklet.addModule('audio-worklet.js');
+    // One context for the page (a restart keeps it): made at the visitor's first click or key.
+    if (!PageAudio.context) {
+      PageAudio.context = new AudioContext({sampleRate: rate, latencyHint: 'interactive'});
+      await PageAudio.context.audioWorklet.addModule('audio-worklet.js');
+    }
+    const context = PageAudio.context;
+    if (context.state === 'suspended') await context.resume();
     const node = new AudioWorkletNode(context, 'bramblix-output', {
       numberOfInputs: 0, outputChannelCount: [2], processorOptions: {channels: 2}});
     node.connect(context.destination);
@@ -122,27 +128,39 @@ class PageAudio {
   close() { this.node.disconnect(); }
 }
 
-// ---- A song's rehearsal in a Worker, with a time limit ----
+// ---- The checks in a Worker, with a time limit: a song's rehearsal, a picture's conversion ----
 
-function rehearse(file, rate) {
+function inWorker(message, timedOut, crashed) {
   return new Promise((resolve) => {
-    const worker = new Worker('rehearsal-worker.js');
+    const worker = new Worker('check-worker.js');
     const limit = setTimeout(() => {
       worker.terminate();
-      resolve(`it did not finish playing in ${kRehearsalSeconds} seconds`);
-    }, kRehearsalSeconds * 1000);
+      resolve({why: timedOut});
+    }, kCheckSeconds * 1000);
     worker.onmessage = (event) => {
       clearTimeout(limit);
       worker.terminate();
-      resolve(event.data.why);
+      resolve(event.data);
     };
     worker.onerror = () => {
       clearTimeout(limit);
       worker.terminate();
-      resolve('the module library crashed on it');
+      resolve({why: crashed});
     };
-    worker.postMessage({file, rate, stereo: 1});
+    worker.postMessage(message);
   });
+}
+
+async function rehearse(file, rate) {
+  const result = await inWorker({task: 'rehearse', file, rate, stereo: 1},
+                                `it did not finish playing in ${kCheckSeconds} seconds`,
+                                'the module library crashed on it');
+  return result.why;
+}
+
+function convert(file) {
+  return inWorker({task: 'convert', file}, `took longer than ${kCheckSeconds} seconds to decode`,
+                  'made the decoder fail; the file is damaged');
 }
 
 // ---- The show ----
@@ -158,20 +176,22 @@ async function loadFiles() {
 }
 
 async function start() {
-  window.bramblix.times.click = performance.now();
+  if (window.bramblix.times.click === undefined) window.bramblix.times.click = performance.now();
   startLine.textContent = '';
   const audio = await PageAudio.create(kDefaultRate).catch(() => null);
   window.bramblix.audio = audio;
+  show.ended = new Promise((resolve) => { show.endedNow = resolve; });
   const module = await createBramblix({
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     bramblixAudio: audio,
     bramblixRehearse: (file) => show.verdicts.get(file.length + ':' + checksum(file)) ?? '',
-    onExit: (status) => {
+    bramblixOver: (status) => {
       show.running = false;
       window.bramblix.state = 'over';
       window.bramblix.status = status;
-      note('the show is over', 3600);
+      if (!show.restarting) note('the show is over', 3600);
+      show.endedNow();
     },
   });
   show.module = module;
@@ -184,9 +204,11 @@ async function start() {
   window.bramblix.state = 'running';
   module.callMain([]);
   requestAnimationFrame(frame);
-  setInterval(() => {
-    if (show.running) document.title = module.UTF8ToString(module._bramblix_title());
-  }, 250);
+  if (!show.titles) {
+    show.titles = setInterval(() => {
+      if (show.running) document.title = show.module.UTF8ToString(show.module._bramblix_title());
+    }, 250);
+  }
 }
 
 // F1: the sync overlay, the native window's panel drawn by the module over the picture.
@@ -233,6 +255,57 @@ function checksum(bytes) {
   for (let i = 0; i < bytes.length; ++i) sum = (sum * 31 + bytes[i]) >>> 0;
   return sum;
 }
+
+// ---- The visitor's own files: a picture or a song dropped onto the page ----
+
+function isSong(bytes, name) {
+  const tag = new TextDecoder('latin1').decode(bytes.subarray(1080, 1084));
+  return /\.mod$/i.test(name) || ['M.K.', 'M!K!', 'FLT4', '4CHN', '6CHN', '8CHN'].includes(tag);
+}
+
+// Which of the show's pictures a dropped image replaces: the one it is named after, otherwise the
+// first the show shows.
+function pictureFor(name) {
+  const base = name.toLowerCase().replace(/\.[^.]*$/, '') + '.bmp';
+  return kPictures.includes(base) ? base : kPictures[0];
+}
+
+async function useFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let used;
+  if (isSong(bytes, file.name)) {
+    note(`${file.name}: rehearsing the song…`, kCheckSeconds + 1);
+    const why = await rehearse(bytes, kDefaultRate);
+    if (why) return note(`${file.name}: not played: ${why}`, 8);
+    show.files['ASTRELLC.MOD'] = bytes;
+    show.verdicts.set(bytes.length + ':' + checksum(bytes), '');
+    used = 'as the song';
+  } else {
+    const result = await convert(bytes);
+    if (result.why) return note(`${file.name}: not shown: it ${result.why}`, 8);
+    const target = pictureFor(file.name);
+    show.files[target] = result.bmp;
+    used = 'as ' + target;
+  }
+  window.bramblix.dropped = (window.bramblix.dropped || 0) + 1;
+  if (show.running) await restart();
+  note(`${file.name}: in the show ${used}`, 4);
+}
+
+async function restart() {
+  show.restarting = true;
+  show.module._bramblix_switch_off();
+  await show.ended;
+  show.restarting = false;
+  await start();
+}
+
+addEventListener('dragover', (event) => event.preventDefault());
+addEventListener('drop', (event) => {
+  event.preventDefault();
+  const file = event.dataTransfer && event.dataTransfer.files[0];
+  if (file) useFile(file);
+});
 
 // ---- Keys, taps and swipes ----
 

@@ -22,8 +22,12 @@ file(MAKE_DIRECTORY ${cli11_include})
 file(CREATE_LINK /usr/include/CLI ${cli11_include}/CLI SYMBOLIC)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cli11_include})
+# stb_image likewise (its implementation is compiled into the page's converter).
+file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include SYMBOLIC)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/stb-include)
 
-set(web_libs xmp png16 z)
+set(web_libs xmp png16 z imagequant)
 set(web_bench OFF)
 if(EXISTS ${BRAMBLIX_WEB_LIBS}/lib/libbenchmark.a)  # scripts/web/build-libraries bench
   set(web_bench ON)

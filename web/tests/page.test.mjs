@@ -129,6 +129,51 @@ test('Right skips on by order, to the pictures and the torus', async () => {
   await shot('2-orbika');
 });
 
+// Drops `bytes` onto the page as a file named `name`, as a visitor's drag and drop would.
+function drop(name, bytes, type) {
+  return page.evaluate((n, b, t) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(b)], n, {type: t}));
+    window.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, cancelable: true}));
+  }, name, [...bytes], type);
+}
+
+test('a file that is no image gets one line saying why', async () => {
+  await drop('notes.txt', Buffer.from('these are not pixels'), 'text/plain');
+  await page.waitForFunction(() => window.bramblix.notes.some((n) => n.startsWith('notes.txt: not shown')));
+  const line = await page.evaluate(() => window.bramblix.notes.find((n) => n.startsWith('notes.txt')));
+  assert.match(line, /is not a PNG, JPEG, BMP or GIF image/);
+});
+
+test('a dropped picture is converted, the show restarts, and it is shown', async () => {
+  const png = await page.evaluate(async () => {
+    const c = document.createElement('canvas');
+    c.width = 160;
+    c.height = 120;
+    const g = c.getContext('2d');
+    g.fillStyle = '#e000e0';
+    g.fillRect(0, 0, 160, 120);
+    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
+    return [...new Uint8Array(await blob.arrayBuffer())];
+  });
+  await drop('presents.png', png, 'image/png');
+  await page.waitForFunction(() => window.bramblix.dropped === 1 && window.bramblix.state === 'running',
+                             {timeout: 20000});
+  // The show begins again with ASTRELL; the sequencer shows presents.bmp after it.
+  for (let i = 0; i < 6 && !(await title()).includes('rundale.exe'); ++i) {
+    await page.keyboard.press('ArrowRight');
+    await sleep(700);
+  }
+  await page.waitForFunction(() => document.title.includes('rundale.exe'), {timeout: 20000});
+  await sleep(1000);
+  const centre = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [...c.getContext('2d').getImageData(c.width / 2, c.height / 2, 1, 1).data];
+  });
+  assert.ok(centre[0] > 150 && centre[1] < 80 && centre[2] > 150, `centre is ${centre}`);
+  await shot('3-dropped-picture');
+});
+
 test('opened from a file, the page says how to serve it', async () => {
   const local = await chromium.browser.newPage();
   await local.goto('file://' + path.join(siteDir, 'index.html'));

@@ -8,5 +8,6 @@ bool host_shows_machine() {
 }
 void show_begins(TDVTInfo&, player::PlayerCore&) {}
 void show_ends(player::StreamDriver&) {}
+void show_over(int) {}
 
 }  // namespace web

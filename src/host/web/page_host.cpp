@@ -28,6 +28,12 @@ void bramblix_register_programs();
 
 namespace {
 
+// clang-format off
+EM_JS(void, web_show_over, (int status), {
+  if (Module.bramblixOver) Module.bramblixOver(status);
+});
+// clang-format on
+
 TDVTInfo* g_record = nullptr;
 const player::PlayerCore* g_core = nullptr;
 host::CopyRate g_copy_rate;
@@ -56,6 +62,12 @@ void show_begins(TDVTInfo& record, player::PlayerCore& core) {
 
 void show_ends(player::StreamDriver& driver) {
   driver.fade_out(bramblix::kEndFadeSeconds);
+}
+
+// The page's onExit is not called for a main that slept (the runtime stays alive for the
+// page's callbacks), so the show says itself that it is over.
+void show_over(int status) {
+  web_show_over(status);
 }
 
 }  // namespace web
@@ -133,6 +145,11 @@ EMSCRIPTEN_KEEPALIVE void bramblix_pause(int on) {
   } else {
     pc::resume_machine();
   }
+}
+
+// Ends the show (the page restarts it with the visitor's files): every program leaves.
+EMSCRIPTEN_KEEPALIVE void bramblix_switch_off() {
+  pc::switch_off();
 }
 
 EMSCRIPTEN_KEEPALIVE int bramblix_paused() {

@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
   pc::remove_multiplex_answer();
   if (!status) {
     bramblix::error_line("cannot start the program " + *program);
+    web::show_over(1);
     return 1;
   }
+  web::show_over(*status);
   return *status;
 }

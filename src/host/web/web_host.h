@@ -14,5 +14,7 @@ bool host_shows_machine();
 void show_begins(TDVTInfo& record, player::PlayerCore& core);
 // The first program has ended by itself: the music fades out.
 void show_ends(player::StreamDriver& driver);
+// The show is over, with the exit status the player returns.
+void show_over(int status);
 
 }  // namespace web
