@@ -3,7 +3,7 @@
 // skips by order, and opened from a file says in one line how to serve it. Screenshots of several
 // moments go to build/web/test-shots/ to be looked at.
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -172,6 +172,20 @@ test('a dropped picture is converted, the show restarts, and it is shown', async
   });
   assert.ok(centre[0] > 150 && centre[1] < 80 && centre[2] > 150, `centre is ${centre}`);
   await shot('3-dropped-picture');
+});
+
+test('a damaged song is refused by name or played, and the page goes on', async () => {
+  const dir = path.join(root, 'tests/bramblix/damaged-songs');
+  const name = readdirSync(dir).filter((n) => n.startsWith('from-start-')).sort()[0];
+  await drop(name, readFileSync(path.join(dir, name)), 'audio/x-mod');
+  await page.waitForFunction((n) => window.bramblix.notes.some((line) =>
+    line.startsWith(n + ': not played') || line.startsWith(n + ': in the show')), {timeout: 30000}, name);
+  const line = await page.evaluate((n) => window.bramblix.notes.find((l) => l.startsWith(n + ': ') &&
+                                                                   !l.includes('rehearsing')), name);
+  console.log(line);
+  await page.waitForFunction(() => window.bramblix.state === 'running');
+  const before = await played();
+  await page.waitForFunction((then) => window.bramblix.audio.played > then, {timeout: 10000}, before);
 });
 
 test('opened from a file, the page says how to serve it', async () => {
