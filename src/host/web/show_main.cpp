@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   if (!show_song) return 1;
   player::Song& song = *show_song->song;
   bramblix_register_programs();
+  web::register_library_state();
   if (!pc::dos::find_file(*program) || !pc::one_process::program_registered(*program)) {
     bramblix::error_line("cannot find the program " + *program + " in the current directory");
     return 1;

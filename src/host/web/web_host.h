@@ -8,6 +8,9 @@
 
 namespace web {
 
+// Registers the libraries' state that is each program's own (library_state.cpp), before the
+// first program runs.
+void register_library_state();
 // Whether a page shows the machine (false under Node: headless).
 bool host_shows_machine();
 // The show is set up (the record and the core exist) and its first program is about to run.
