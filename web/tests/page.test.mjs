@@ -83,7 +83,7 @@ test('the first frame asks for a click, and the click starts the show with its s
   console.log(`click to first frame: ${(times.firstFrame - times.click).toFixed(0)} ms`);
   await page.waitForFunction(() => window.__loudest() > 0.01, {timeout: 20000});
   await sleep(1500);
-  assert.match(await title(), /^bramblix — astrell\.exe — \d+:\d\d$/);
+  assert.match(await title(), /^bramblix — astrell\.exe( — .+)? — \d+:\d\d$/);
   assert.ok(await litShare() > 0.01, 'the stars and the nebula are on the canvas');
   await shot('1-astrell');
 });

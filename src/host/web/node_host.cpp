@@ -6,7 +6,7 @@ namespace web {
 bool host_shows_machine() {
   return false;
 }
-void show_begins(TDVTInfo&, player::PlayerCore&) {}
+void show_begins(TDVTInfo&, player::PlayerCore&, const std::string&) {}
 void show_ends(player::StreamDriver&) {}
 void show_over(int) {}
 

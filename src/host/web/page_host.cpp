@@ -38,6 +38,7 @@ TDVTInfo* g_record = nullptr;
 const player::PlayerCore* g_core = nullptr;
 host::CopyRate g_copy_rate;
 std::int64_t g_started_wall_ns = 0;
+std::string g_song_title;
 bramblix::MuteState g_mute;
 std::string g_text;  // the last string handed to the page
 
@@ -54,7 +55,8 @@ bool host_shows_machine() {
   return true;
 }
 
-void show_begins(TDVTInfo& record, player::PlayerCore& core) {
+void show_begins(TDVTInfo& record, player::PlayerCore& core, const std::string& song_title) {
+  g_song_title = song_title;
   g_record = &record;
   g_core = &core;
   g_started_wall_ns = pc::detail::wall_ns();
@@ -86,14 +88,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* bramblix_palette() {
   return palette.data();
 }
 
-// "bramblix — orbika.exe — 11:32", as the native window's title.
+// The native window's title ("bramblix — orbika.exe — 11:32", with the song's own title).
 EMSCRIPTEN_KEEPALIVE const char* bramblix_title() {
   std::optional<int> order, row;
   if (g_record != nullptr) {
     order = pc::shared_load8(&g_record->seq);
     row = pc::shared_load8(&g_record->pos);
   }
-  return hand_over(host::window_title(pc::one_process::running_program_name(), order, row));
+  return hand_over(
+      host::window_title(pc::one_process::running_program_name(), g_song_title, order, row));
 }
 
 // The song keys, as host::SongAction numbers them; the note to show for the key, or "".

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "desktop_options.h"
 #include "error_line.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -76,12 +77,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const auto vto = bramblix::read_options();
+  // The command line's settings (no settings file here), in the show directory it runs in.
+  const bramblix::Settings settings = bramblix::merge_settings(app, line, {});
+  auto vto = bramblix::read_options(true);
   if (!vto) return 1;
-  if (line.check_only) return bramblix::report_show_check(*vto, stdout) ? 0 : 1;
+  if (settings.volume) vto->volume = *settings.volume;
+  if (line.check_only) return bramblix::report_show_check(*vto, stdout, line.desktop.song) ? 0 : 1;
   const auto program = bramblix::choose_program(*vto, line);
   if (!program) return 1;
-  const auto show_song = bramblix::open_show_song(*vto, line.watch);
+  const auto show_song = bramblix::open_show_song(*vto, line.watch, line.desktop.song);
   if (!show_song) return 1;
   player::Song& song = *show_song->song;
   bramblix_register_programs();
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
   core.set_start_order(line.watch.from);
   player::StreamDriver driver(core, bramblix::open_audio(*vto, song, line.watch.quiet), vto->rate);
   bramblix::answer_programs(resident, core, driver);
-  web::show_begins(*record, core);
+  web::show_begins(*record, core, show_song->title);
 
   const auto status = pc::one_process::run_program(*program);
   if (status) web::show_ends(driver);

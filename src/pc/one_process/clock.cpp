@@ -16,6 +16,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/one_process.h"
+#include "pc/owner.h"
 #include "pc/shared.h"
 #include "pc/time.h"
 
@@ -140,8 +141,11 @@ void forget_seats_of(pid_t) {}
 void begin_waiting_for_child() {}
 void end_waiting_for_child() {}
 
+}  // namespace detail
+
 // From the machine's own thread (the host's keys).
-void pause_clock() {
+void pause_machine() {
+  using namespace detail;
   ClockState& c = state();
   if (!virtual_time() && c.paused.load() == 0) {
     c.paused_at_ns.store(std::max<std::int64_t>(wall_ns(), 1));
@@ -150,7 +154,8 @@ void pause_clock() {
   announce_change();
 }
 
-void resume_clock() {
+void resume_machine() {
+  using namespace detail;
   ClockState& c = state();
   if (!virtual_time() && c.paused.load() != 0) {
     c.origin_ns.store(c.origin_ns.load() + (wall_ns() - c.paused_at_ns.load()));
@@ -160,11 +165,9 @@ void resume_clock() {
   announce_change();
 }
 
-bool clock_paused() {
-  return state().paused.load() != 0;
+bool machine_paused() {
+  return detail::shared().clock.paused.load() != 0;
 }
-
-}  // namespace detail
 
 using namespace detail;
 

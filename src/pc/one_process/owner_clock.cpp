@@ -1,20 +1,10 @@
-// The machine clock as its owner uses it (pc/owner.h): pausing, and its waits. The owner's own
-// threads need no seats here: whatever the owner does besides the programs is a task.
+// The machine clock as its owner uses it (pc/owner.h; pausing is in clock.cpp): its waits. The
+// owner's own threads need no seats here: whatever the owner does besides the programs is a task.
 #include "machine/clock.h"
 #include "machine/machine_object.h"
 #include "pc/owner.h"
 
 namespace pc {
-
-void pause_machine() {
-  detail::pause_clock();
-}
-void resume_machine() {
-  detail::resume_clock();
-}
-bool machine_paused() {
-  return detail::clock_paused();
-}
 
 int reserve_clock_seat() {
   return -1;

@@ -15,6 +15,7 @@
 #include "machine/time_jump.h"
 #include "pc/machine.h"
 #include "pc/one_process.h"
+#include "pc/owner.h"
 
 namespace pc {
 namespace detail {
@@ -50,7 +51,7 @@ one_process::Task* first_due(std::int64_t now, bool drives) {
 // Machine time to wall time from now, in real time.
 std::int64_t wall_deadline(std::int64_t machine_deadline) {
   const std::int64_t wall = wall_ns();
-  if (clock_paused() || machine_deadline == kNoDeadline) return wall + kLongestSleepNs;
+  if (machine_paused() || machine_deadline == kNoDeadline) return wall + kLongestSleepNs;
   const std::int64_t left = machine_deadline - machine().clock->ns();
   return wall + std::min(unscale_ns(std::max<std::int64_t>(left, 0), machine().clock->speed()),
                          kLongestSleepNs);
