@@ -11,9 +11,26 @@
 
 namespace bramblix {
 
+namespace {
+
+// The programs' calls into the player end with the show, however it ends: the thread that
+// serves them is joined before the player it calls into goes away.
+struct PlayerAnswersEnd {
+  PlayerAnswersEnd() = default;
+  PlayerAnswersEnd(const PlayerAnswersEnd&) = delete;
+  PlayerAnswersEnd& operator=(const PlayerAnswersEnd&) = delete;
+  ~PlayerAnswersEnd() {
+    pc::remove_far_routine();
+    pc::remove_multiplex_answer();
+  }
+};
+
+}  // namespace
+
 int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& core,
              player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch,
              const std::string& song_title) {
+  const PlayerAnswersEnd answers_end;
   const auto child = host::spawn_program(program);
   if (!child) {
     driver.stop();
@@ -41,8 +58,6 @@ int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& c
   progress.stop();
   if (recording != nullptr) {
     driver.stop();
-    pc::remove_far_routine();
-    pc::remove_multiplex_answer();
     const bool whole = recording->length_reached() || status < 128;
     if (!recording->finish(!whole, watch.quiet)) return 1;
     return recording->length_reached() ? 0 : status;
@@ -50,8 +65,6 @@ int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& c
   const bool ended_by_itself = ending.begun();  // not ended in the window nor by a signal
   driver.stop();
   if (ended_by_itself && !watch.quiet && isatty(STDERR_FILENO)) error_line("the show is over");
-  pc::remove_far_routine();
-  pc::remove_multiplex_answer();
   return status;
 }
 

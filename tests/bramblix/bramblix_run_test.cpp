@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -212,6 +213,33 @@ INSTANTIATE_TEST_SUITE_P(
                       NotAFile{"OptionsAreAFifo", "BRAMBLIX.VTO", NotAFile::kFifo},
                       NotAFile{"OptionsOver64KiB", "BRAMBLIX.VTO", NotAFile::kHuge}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A program that is there but cannot be started: one line, status 1, on every clock and when
+// recording; no crash on the way out.
+TEST_F(BramblixRun, AProgramThatCannotBeStartedIsOneLineAndStatusOne) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  const fs::path program = dir_ / "probe.exe";
+  const auto not_executable = [&] { fs::permissions(program, fs::perms::owner_read); };
+  const auto directory = [&] {
+    fs::remove(program);
+    fs::create_directory(program);
+  };
+  const auto garbage = [&] {
+    fs::remove_all(program);
+    write("probe.exe", std::string("no program at all\n"));
+    fs::permissions(program, fs::perms::owner_all);
+  };
+  for (const auto& make : {std::function<void()>(not_executable), std::function<void()>(directory),
+                           std::function<void()>(garbage)}) {
+    make();
+    for (const char* machine :
+         {"--headless --speed 20", "--speed max", "--record o.mkv --record-seconds 1"}) {
+      EXPECT_EQ(run("", machine), 1) << machine << ": " << stderr_;
+      EXPECT_EQ(stderr_, "bramblix: cannot start the program PROBE.EXE\n") << machine;
+      EXPECT_FALSE(fs::exists(dir_ / "o.mkv")) << machine;
+    }
+  }
+}
 
 // Damaged songs that crashed the module library when played from the start: refused before
 // anything starts, with one line naming the song.
