@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,26 +17,22 @@ std::string size_text(std::size_t bytes) {
                                          : std::to_string(bytes >> 10) + " KiB";
 }
 
-}  // namespace
+std::string not_regular(const struct stat& status) {
+  return S_ISDIR(status.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
+}
 
-std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
-                                             std::string& why) {
-  // Non-blocking, so that opening a FIFO cannot wait for a writer; regular files ignore it.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
+// Reads the regular file at `path`: all of it when `whole` (refusing one larger than
+// `max_bytes`), or else no more than its first `max_bytes`.
+std::optional<std::string> read_regular(const std::string& path, std::size_t max_bytes, bool whole,
+                                        std::string& why) {
+  const int fd = open_regular_file(path, O_RDONLY, why);
+  if (fd < 0) return std::nullopt;
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    why = S_ISDIR(status.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
-    close(fd);
-    return std::nullopt;
-  }
+  fstat(fd, &status);
   // The size is checked again while reading: the file may grow after fstat.
   std::string bytes;
-  bool too_large = static_cast<std::size_t>(status.st_size) > max_bytes;
-  while (!too_large) {
+  bool too_large = whole && static_cast<std::size_t>(status.st_size) > max_bytes;
+  while (!too_large && (whole || bytes.size() < max_bytes)) {
     char buffer[65536];
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
@@ -45,8 +42,9 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
       return std::nullopt;
     }
     if (got == 0) break;
-    too_large = bytes.size() + static_cast<std::size_t>(got) > max_bytes;
-    if (!too_large) bytes.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t taken = std::min(static_cast<std::size_t>(got), max_bytes - bytes.size());
+    too_large = whole && taken < static_cast<std::size_t>(got);
+    bytes.append(buffer, taken);
   }
   close(fd);
   if (too_large) {
@@ -54,6 +52,44 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     return std::nullopt;
   }
   return bytes;
+}
+
+}  // namespace
+
+int open_regular_file(const std::string& path, int flags, std::string& why) {
+  // A device is not even opened (opening some does something); what is found open is looked at
+  // again, in case the name was given to something else meanwhile.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    why = not_regular(status);
+    errno = ENOENT;
+    return -1;
+  }
+  // Non-blocking, so that opening a FIFO cannot wait for a writer; regular files ignore it.
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  status = {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    why = not_regular(status);
+    close(fd);
+    errno = ENOENT;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                             std::string& why) {
+  return read_regular(path, max_bytes, true, why);
+}
+
+std::optional<std::string> read_regular_file_start(const std::string& path, std::size_t max_bytes,
+                                                   std::string& why) {
+  return read_regular(path, max_bytes, false, why);
 }
 
 }  // namespace files
