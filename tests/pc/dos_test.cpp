@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +37,19 @@ TEST_F(DosDirectory, LookupIgnoresCaseAndPrefersAnExactMatch) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   EXPECT_EQ(pc::dos::open_file("absent.bmp", "rb"), nullptr);
+}
+
+// DOS had nothing but files: a FIFO, a directory or a device under a picture's name fails to
+// open as a missing picture does, at once, instead of blocking the program that reads it.
+TEST_F(DosDirectory, WhatIsNoRegularFileOpensAsAMissingOne) {
+  ASSERT_EQ(mkfifo("fifo.bmp", 0600), 0);
+  fs::create_directory("dir.bmp");
+  fs::create_symlink("/dev/zero", "zero.bmp");
+  for (const char* name : {"FIFO.BMP", "dir.bmp", "zero.bmp"}) {
+    errno = 0;
+    EXPECT_EQ(pc::dos::open_file(name, "rb"), nullptr) << name;
+    EXPECT_EQ(errno, ENOENT) << name;
+  }
 }
 
 TEST_F(DosDirectory, ExecRunsTheFileFoundInTheCurrentDirectoryOnly) {

@@ -1,7 +1,9 @@
 // RUNDALE as a process, in a show directory of test siblings, with a stand-in player or none.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "show_dir.h"
 
@@ -75,6 +77,25 @@ TEST(ShowProcess, MissingPictureEndsTheShowWithItsMessage) {
     EXPECT_EQ(r.out, std::string("Can't open ") + c.picture + "\n");
     EXPECT_EQ(Steps(r.log), c.parts_run) << c.picture;
     EXPECT_LT(Where(r.log, "mode 13h"), static_cast<std::ptrdiff_t>(r.log.size())) << c.picture;
+  }
+}
+
+// What is under a picture's name but no file (a FIFO, a directory) is read as no picture at
+// all: the show ends with the same message, instead of blocking at the picture.
+TEST(ShowProcess, APictureThatIsNoFileEndsTheShowAsAMissingOne) {
+  for (const char* kind : {"fifo", "directory"}) {
+    ShowDir dir;
+    SetUpShow(dir, "presents.bmp");
+    const auto path = dir.path() / "presents.bmp";
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    const auto r = dir.Run("timeout 20 " + WithPlayer("rundale.exe"));
+    EXPECT_EQ(r.status, 1) << kind;
+    EXPECT_EQ(r.out, "Can't open presents.bmp\n") << kind;
+    EXPECT_EQ(Steps(r.log), (Log{"command 3", "command 0", "astrell"})) << kind;
   }
 }
 

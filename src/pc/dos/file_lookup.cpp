@@ -1,12 +1,15 @@
 // The DOS file lookup: a plain name matched case-insensitively in the current directory, then in
 // the appended folder, if the machine has one.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <strings.h>
 #include <cerrno>
 #include <cstring>
 
+#include "files/read_file.h"
 #include "pc/dos.h"
 
 namespace pc::dos {
@@ -70,7 +73,21 @@ std::FILE* open_file(const std::string& name, const char* mode) {
     }
     return std::fopen(name.c_str(), mode);
   }
-  return std::fopen(found->c_str(), mode);
+  // What is there must be a regular file, opened without waiting on a FIFO's writer.
+  if (mode[0] != 'r') {
+    struct stat st {};
+    if (stat(found->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    return std::fopen(found->c_str(), mode);
+  }
+  std::string why;
+  const int fd = files::open_regular_file(*found, reading ? O_RDONLY : O_RDWR, why);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 }  // namespace pc::dos

@@ -24,12 +24,14 @@ const std::string& appended_folder();
 
 // fopen of the file found by find_file; a file opened for writing is looked up in the current
 // directory only, and created under `name` as given when it does not exist yet. Returns nullptr
-// (errno set) when it cannot be opened.
+// (errno set) when it cannot be opened. Only a regular file is opened, as DOS had nothing else:
+// a directory, a FIFO or a device fails as a missing file does (ENOENT), at once.
 std::FILE* open_file(const std::string& name, const char* mode);
 
-// Replaces the plain file `name` in the current directory with `bytes`, through a temporary
-// file in the same directory that is flushed and then renamed over the old one: a failure at any
-// step leaves the earlier file as it was (or no file) and no temporary file behind. A failed
+// Replaces the plain file `name` in the current directory with `bytes`, through a file of its own
+// in the same directory that is flushed and then takes the name (files/write_file.h): a failure
+// at any step leaves the earlier file as it was (or no file) and no temporary file behind, and
+// what is no plain file (a directory, a link, a device, a FIFO) is never replaced. A failed
 // create gives the DOS error code for it (2 file not found, 3 path not found, 4 too many open
 // files, 5 access denied); a failed write, flush or rename gives 101 (disk write error). A
 // file-size limit arrives as such an error, not as a signal.
