@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.check_only) {
-    return bramblix::report_show_check(*vto, stdout, line.desktop.song) ? 0 : 1;
+    const std::string& program = line.program.empty() ? vto->program : line.program;
+    return bramblix::report_show_check(*vto, program, stdout, line.desktop.song) ? 0 : 1;
   }
   const auto program = bramblix::choose_program(*vto, line);
   if (!program) return 1;

@@ -57,10 +57,23 @@ struct Fixes {
   std::string make_again;    // it cannot: start from the image it was made from
 };
 
+// The converter never writes over the file it reads: the file is kept under another name and
+// the picture made from it.
 Fixes fixes_for(const std::string& name, const std::string& extra_option = "") {
   const std::string tool = "./bramblix-picture " + extra_option;
-  return {"Convert it: " + tool + name + " " + name,
+  const std::string kept = name + ".orig";
+  return {"Convert it: mv " + name + " " + kept + " && " + tool + kept + " " + name,
           "Make it from your image: " + tool + "IMAGE " + name};
+}
+
+// Whether the converter reads a BMP of this layout: the information headers, depths and storage
+// its decoder knows (bit fields only for 16 and 32 bits a pixel); never run-length compressed.
+bool converter_reads(std::uint32_t info_size, int bits, std::uint32_t compression) {
+  const bool header =
+      info_size == 12 || info_size == 40 || info_size == 56 || info_size == 108 || info_size == 124;
+  const bool depth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  const bool stored = compression == 0 || (compression == 3 && (bits == 16 || bits == 32));
+  return header && depth && stored;
 }
 
 }  // namespace
@@ -100,10 +113,12 @@ std::optional<std::string> picture_problem(const std::string& name, std::span<co
     wanted += (wanted.empty() ? "" : ", ") + should;
   };
   const std::uint32_t info_size = u32(b, 14);
-  const std::int32_t width = s32(b, 18);
-  const std::int32_t height = s32(b, 22);
-  const int bits = u16(b, 28);
-  const std::uint32_t compression = u32(b, 30);
+  // The oldest header (12 bytes) holds its sizes in 16 bits and knows no compression.
+  const bool core = info_size == 12;
+  const std::int32_t width = core ? u16(b, 18) : s32(b, 18);
+  const std::int32_t height = core ? static_cast<std::int16_t>(u16(b, 20)) : s32(b, 22);
+  const int bits = u16(b, core ? 24 : 28);
+  const std::uint32_t compression = core ? 0 : u32(b, 30);
   if (info_size != kInfoHeaderBytes) {
     differs("a " + std::to_string(info_size) + "-byte information header", "the 40-byte one");
   }
@@ -116,10 +131,11 @@ std::optional<std::string> picture_problem(const std::string& name, std::span<co
     differs(std::to_string(bits) + " bits per pixel", found.empty() ? "8" : "8 bits per pixel");
   if (compression != 0) differs(compression_name(compression), "uncompressed");
   if (!found.empty()) {
-    // The converter reads every BMP but the run-length compressed ones.
-    const bool readable = compression != 1 && compression != 2;
+    const bool rle = compression == 1 || compression == 2;
     return line(found + "; the show reads " + wanted,
-                readable ? fix.convert_this : fix.make_again + " (or save it uncompressed)");
+                converter_reads(info_size, bits, compression) ? fix.convert_this
+                : rle ? fix.make_again + " (or save it uncompressed)"
+                      : fix.make_again);
   }
 
   const std::uint32_t pixels_at = u32(b, 10);
@@ -153,7 +169,7 @@ std::optional<std::string> picture_problem(const std::string& name, std::span<co
     return line(
         "colour 0 is not black; the half of the screen not being shown would be filled "
         "with it",
-        "Convert it: ./bramblix-picture --black-first " + name + " " + name);
+        fixes_for(name, "--black-first ").convert_this);
   }
   return std::nullopt;
 }

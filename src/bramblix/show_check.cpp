@@ -1,13 +1,14 @@
 #include "show_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 
 #include "files/printable.h"
+#include "files/read_file.h"
 #include "pc/dos.h"
 #include "show_song_file.h"
 #include "song_title.h"
@@ -15,30 +16,38 @@
 namespace bramblix {
 namespace {
 
-// All the show can read of a picture lies in its first 96 KiB (pixels start below 32768).
+// All the show can read of a picture lies in its first 96 KiB (pixels start below 32768); a
+// larger file is looked at no further than this.
 constexpr std::size_t kPictureBytesRead = std::size_t{1} << 20;
 
-// Reads up to `limit` bytes of the file found the DOS way; no value with the host's reason
-// when it cannot.
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::string& why,
-                                                   std::size_t limit = SIZE_MAX) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    why = std::strerror(errno);
-    return std::nullopt;
+std::span<const std::uint8_t> as_bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The line for the program the show starts with, when it is not there to start.
+std::optional<std::string> program_problem(const std::string& program) {
+  const std::string vto = player::kVtoFileName;
+  if (program.empty()) {
+    return vto +
+           " names no program after /sh:; bramblix cannot start the show. Write the "
+           "show's program (RUNDALE.EXE) after /sh: on its last line";
   }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  while (bytes.size() < limit) {
-    const std::size_t n = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), f);
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (n == 0) break;
+  const auto found = pc::dos::find_file(program);
+  struct stat status {};
+  if (!found) {
+    return program +
+           ": missing; bramblix cannot start the show without it. Put the program "
+           "here, or name another after /sh: on the last line of " +
+           vto;
   }
-  const bool failed = std::ferror(f) != 0;
-  why = failed ? std::strerror(errno) : "";
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
+  if (stat(found->c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      access(found->c_str(), X_OK) != 0) {
+    return *found +
+           ": not a program bramblix can start (not an executable file); give it "
+           "back its program, or make it executable: chmod +x " +
+           *found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -52,27 +61,21 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
       lines.push_back(missing_picture(picture.name, picture.reader));
       continue;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*found, error)) {
-      lines.push_back(*found +
-                      ": not a file; the show would read nothing from it and show an empty "
-                      "screen there. Remove it, then: ./bramblix-picture IMAGE " +
-                      picture.name);
-      continue;
-    }
+    // Read as the show reads it: what is no regular file is no picture at all.
     std::string why;
-    const auto bytes = read_file(*found, why, kPictureBytesRead);
+    const auto bytes = files::read_regular_file_start(*found, kPictureBytesRead, why);
     if (!bytes) {
       lines.push_back(missing_picture(*found, picture.reader, why));
-    } else if (auto problem = picture_problem(*found, *bytes, picture.reader)) {
+    } else if (auto problem = picture_problem(*found, as_bytes(*bytes), picture.reader)) {
       lines.push_back(std::move(*problem));
     }
   }
 
   const auto song = song_file(options, song_option);
   std::string why;
-  const auto bytes = song ? read_file(*song, why) : std::nullopt;
-  const SongFinding finding = bytes ? check_song(*song, *bytes) : SongFinding{};
+  const auto bytes =
+      song ? files::read_regular_file(*song, files::kMaxSongBytes, why) : std::nullopt;
+  const SongFinding finding = bytes ? check_song(*song, as_bytes(*bytes)) : SongFinding{};
   if (can_start) *can_start = finding.playable;
   if (title && bytes) *title = module_title(*bytes);
   if (!bytes && !song_option.empty()) {
@@ -90,11 +93,11 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
   return lines;
 }
 
-bool report_show_check(const player::VtoOptions& options, std::FILE* out,
-                       const std::string& song_option) {
+bool report_show_check(const player::VtoOptions& options, const std::string& program,
+                       std::FILE* out, const std::string& song_option) {
   std::string title;
-  const std::vector<std::string> lines =
-      check_show_directory(options, nullptr, song_option, &title);
+  std::vector<std::string> lines = check_show_directory(options, nullptr, song_option, &title);
+  if (auto problem = program_problem(program)) lines.insert(lines.begin(), std::move(*problem));
   for (const std::string& line : lines) std::fprintf(out, "bramblix: %s\n", line.c_str());
   const std::string song = song_option.empty() ? options.song : song_option;
   const std::string titled = title.empty() ? "" : " (\"" + title + "\")";

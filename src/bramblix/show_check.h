@@ -58,11 +58,11 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
                                               const std::string& song_option = "",
                                               std::string* title = nullptr);
 
-// `bramblix --check`: writes the lines for the current directory to `out`, each after
-// "bramblix: ", or one line saying all is ready; and the song's title, when it has one. True
-// when there were no lines.
-bool report_show_check(const player::VtoOptions& options, std::FILE* out,
-                       const std::string& song_option = "");
+// `bramblix --check`: writes the lines for the current directory and the show's first program
+// `program` to `out`, each after "bramblix: ", or one line saying all is ready; and the song's
+// title, when it has one. True when there were no lines.
+bool report_show_check(const player::VtoOptions& options, const std::string& program,
+                       std::FILE* out, const std::string& song_option = "");
 
 // The same lines on standard error before the show, when `program` is the show's sequencer
 // (the one program that reads the pictures) and the player can start it. When it cannot, the

@@ -3,6 +3,8 @@
 // and its errors.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -118,9 +120,11 @@ double LowResError(const Shown& shown, const Scene& scene, const Region& r = {})
 class PictureTool : public test_machine::MachineTest {
  protected:
   // Runs the tool in the directory; keeps its output and returns its exit status.
-  int Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.path().string() + "' && '" + BRAMBLIX_PICTURE + "' " +
-                                args + " >stdout.txt 2>stderr.txt";
+  // `prefix` goes before the tool on its command line (a limit for it).
+  int Run(const std::string& args, const std::string& prefix = "") {
+    const std::string command = "cd '" + dir_.path().string() + "' && " + prefix + "'" +
+                                BRAMBLIX_PICTURE +
+                                "' " + args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     const auto slurp = [this](const char* name) {
       const std::string text = dir_.read(name);
@@ -280,9 +284,20 @@ std::string OversizedPng() {
 }
 
 // Every failure: one line naming the file, a non-zero exit, and nothing written or left behind
-// (an older out.bmp stays as it was).
+// (an older out.bmp stays as it was): what cannot be read, and what may not be written over,
+// which is anything but a new name or a plain file ending in .bmp, and never the input.
 TEST_F(PictureTool, ErrorsAreOneLineAndLeaveNoOutput) {
   WriteImage(dir_ / "good.png", Kind::kPng, Gradient, 64, 48);
+  WriteImage(dir_ / "self.bmp", Kind::kBmp24, Gradient, 64, 48);
+  fs::create_symlink("/dev/null", dir_ / "null.bmp");
+  fs::create_symlink("out.bmp", dir_ / "link.bmp");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.bmp").c_str(), 0600), 0);
+  fs::create_hard_link(dir_ / "self.bmp", dir_ / "again.bmp");
+  const auto self = ReadBytes(dir_ / "self.bmp");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(mknod((dir_ / "device.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
   // A whole header, then the pixel data cut off.
   const auto good = ReadBytes(dir_ / "good.png");
   const std::string damaged(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
@@ -292,6 +307,7 @@ TEST_F(PictureTool, ErrorsAreOneLineAndLeaveNoOutput) {
     std::string bytes;
     const char* args;
     const char* named;  // the file the message must name
+    const char* prefix = "";
   } cases[] = {
       {"missing input", "", "", "nothing.png out.bmp", "nothing.png"},
       {"unknown format", "notes.txt", "just some words\n", "notes.txt out.bmp", "notes.txt"},
@@ -300,13 +316,23 @@ TEST_F(PictureTool, ErrorsAreOneLineAndLeaveNoOutput) {
       {"empty file", "empty.png", "", "empty.png out.bmp", "empty.png"},
       {"output in a missing directory", "", "", "good.png nowhere/out.bmp", "nowhere/out.bmp"},
       {"output is a directory", "", "", "good.png adir", "adir"},
+      {"output is a link to a device", "", "", "good.png null.bmp", "null.bmp"},
+      {"output is a link to a file", "", "", "good.png link.bmp", "link.bmp"},
+      {"output is a FIFO", "", "", "good.png fifo.bmp", "fifo.bmp"},
+      {"output is a device", "", "", root ? "good.png device.bmp" : "good.png fifo.bmp",
+       root ? "device.bmp" : "fifo.bmp"},
+      {"output is the input", "", "", "self.bmp self.bmp", "self.bmp"},
+      {"output is the input by another name", "", "", "self.bmp again.bmp", "again.bmp"},
+      {"output not named .bmp", "", "", "good.png out.png", "out.png"},
+      {"output over a file-size limit", "", "", "good.png fs.bmp", "fs.bmp",
+       "prlimit --fsize=1000 "},
   };
   fs::create_directory(dir_ / "adir");
   for (const auto& c : cases) {
     if (*c.file) std::ofstream(dir_ / c.file, std::ios::binary) << c.bytes;
     std::ofstream(dir_ / "out.bmp") << "older picture";
     const auto before = Files();
-    EXPECT_NE(Run(c.args), 0) << c.what;
+    EXPECT_NE(Run(c.args, c.prefix), 0) << c.what;
     EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << c.what << ": " << stderr_;
     EXPECT_EQ(stderr_.find("bramblix-picture: "), 0u) << c.what << ": " << stderr_;
     EXPECT_NE(stderr_.find(c.named), std::string::npos) << c.what << ": " << stderr_;
@@ -319,6 +345,9 @@ TEST_F(PictureTool, ErrorsAreOneLineAndLeaveNoOutput) {
     EXPECT_EQ(kept, "older picture") << c.what;
     std::printf("%s: %s", c.what, stderr_.c_str());
   }
+  EXPECT_EQ(ReadBytes(dir_ / "self.bmp"), self);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.bmp"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.bmp"));
 }
 
 }  // namespace

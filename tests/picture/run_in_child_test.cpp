@@ -1,11 +1,17 @@
 // The decoder's child process: what it writes comes back, and however it ends badly (its own
 // failure, a crash, an abort, a loop that does not end) the caller gets a reason and goes on.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 #include "run_in_child.h"
 
@@ -54,6 +60,40 @@ TEST(RunInChild, EveryBadEndIsAReasonForTheCaller) {
       EXPECT_NE(outcome.failure.find(c.failure), std::string::npos) << outcome.failure;
     }
   }
+}
+
+// Whether `pid` has ended: gone, or a zombie no one has reaped yet.
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string skip, state;
+  return !(stat >> skip >> skip >> state) || state == "Z";
+}
+
+// A converter killed outright takes its decoding child with it at once.
+TEST(RunInChild, TheChildEndsWithItsParent) {
+  auto* worker = static_cast<std::atomic<pid_t>*>(mmap(nullptr, sizeof(std::atomic<pid_t>),
+                                                       PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(worker, MAP_FAILED);
+  new (worker) std::atomic<pid_t>(0);
+  const pid_t parent = fork();
+  if (parent == 0) {
+    run_in_child(16, 60, [worker](std::uint8_t*) -> std::string {
+      worker->store(getpid());
+      for (;;) pause();
+    });
+    _exit(0);
+  }
+  while (worker->load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(parent, SIGKILL);
+  ASSERT_EQ(waitpid(parent, nullptr, 0), parent);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (!ended(worker->load()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(ended(worker->load()));
+  if (!ended(worker->load())) kill(worker->load(), SIGKILL);
+  munmap(worker, sizeof(std::atomic<pid_t>));
 }
 
 }  // namespace

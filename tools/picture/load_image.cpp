@@ -2,11 +2,12 @@
 
 #include <stb_image.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <cstring>
+
+#include "files/read_file.h"
+#include "image_structure.h"
 #include "run_in_child.h"
 
 namespace picture {
@@ -37,41 +38,33 @@ constexpr unsigned kDecodeSeconds = 60;
 }  // namespace
 
 std::variant<RgbaImage, LoadError> load_image(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-    return LoadError{"is not a file; name an image file"};
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return LoadError{"is not a file; name an image file"};
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
+      return LoadError{"is larger than 1 GiB, more than any image this tool reads; scale it down"};
+    }
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    return LoadError{std::string("cannot be read (") + std::strerror(errno) +
+  std::string unread;
+  auto read = files::read_regular_file(path, kMaxFileBytes, unread);
+  if (!read) {
+    return LoadError{"cannot be read (" + unread +
                      "); check the name and that you may read the file"};
   }
-  std::string bytes;
-  char chunk[65536];
-  std::size_t n = 0;
-  while (bytes.size() <= kMaxFileBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes.append(chunk, n);
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) {
-    return LoadError{std::string("cannot be read to its end (") + std::strerror(error) +
-                     "); copy it again and retry"};
-  }
-  if (bytes.size() > kMaxFileBytes) {
-    return LoadError{"is larger than 1 GiB, more than any image this tool reads; scale it down"};
-  }
+  std::string& bytes = *read;
   if (bytes.empty()) return LoadError{"is empty; it holds no image"};
 
   const std::string format = format_of(bytes);
   if (format.empty()) {
     return LoadError{"is not a PNG, JPEG, BMP or GIF image; save it in one of these formats"};
   }
+  if (format == "BMP") close_gap_before_pixels(bytes);
   int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data_of(bytes), static_cast<int>(bytes.size()), &width, &height,
-                             &channels) ||
-      width <= 0 || height <= 0) {
+  const bool known = stbi_info_from_memory(data_of(bytes), static_cast<int>(bytes.size()), &width,
+                                           &height, &channels) != 0;
+  // A BMP stored top row first says so with a negative height.
+  if (known && format == "BMP" && height < 0 && height >= -kMaxSide) height = -height;
+  if (!known || width <= 0 || height <= 0) {
     const char* why = stbi_failure_reason();
     return LoadError{"starts like a " + format + " file but its header cannot be read (" +
                      (why ? why : "unknown") +
@@ -84,6 +77,8 @@ std::variant<RgbaImage, LoadError> load_image(const std::string& path) {
                      " pixels, more than this tool reads (" + std::to_string(kMaxSide) +
                      " on a side, 64 megapixels in all); scale it down first"};
   }
+
+  if (const std::string cut = cut_short(format, bytes); !cut.empty()) return LoadError{cut};
 
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   ChildOutcome decoded = run_in_child(size, kDecodeSeconds, [&](std::uint8_t* out) -> std::string {

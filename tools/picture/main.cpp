@@ -2,20 +2,56 @@
 // (320 x 200, at most 256 colours, the show's BMP layout).
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <string>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/write_file.h"
 #include "fit_to_screen.h"
 #include "load_image.h"
 #include "reduce_colours.h"
 #include "show_bmp.h"
-#include "write_replacing.h"
 
 namespace {
 
 int fail(const std::string& text) {
   std::fprintf(stderr, "bramblix-picture: %s\n", text.c_str());
   return 1;
+}
+
+// The line for an output that cannot be written: what the target is, or the host's reason and
+// where to write instead.
+std::string cannot_write(const std::string& path, const files::WriteError& error) {
+  const bool place = error.code == ENOENT || error.code == ENOTDIR || error.code == EACCES ||
+                     error.code == EROFS || error.code == ENOSPC || error.code == EDQUOT;
+  return "cannot write " + path + " (" + error.reason + ")" +
+         (place ? "; choose a directory you can write to" : "");
+}
+
+bool named_bmp(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".bmp";
+}
+
+bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,9 +77,17 @@ int main(int argc, char** argv) {
                "make colour 0 black (what the screen shows before and around the picture)");
   CLI11_PARSE(app, argc, argv);
 
+  // The output is settled first, so that nothing is decoded for a file that cannot be written.
+  files::WriteError error;
+  auto out = files::OutputFile::create(out_path, {.inputs = {in_path}}, error);
+  if (!out) return fail(cannot_write(out_path, error));
+  if (!named_bmp(out_path)) {
+    return fail(out_path + ": the show reads BMP pictures; name the output NAME.bmp");
+  }
+
   auto loaded = picture::load_image(in_path);
-  if (auto* error = std::get_if<picture::LoadError>(&loaded)) {
-    return fail(in_path + " " + error->what);
+  if (auto* load_error = std::get_if<picture::LoadError>(&loaded)) {
+    return fail(in_path + " " + load_error->what);
   }
   const auto& image = std::get<picture::RgbaImage>(loaded);
   const picture::RgbaImage screen = picture::fit_to_screen(
@@ -51,11 +95,10 @@ int main(int argc, char** argv) {
   std::string why;
   const auto indexed = picture::reduce_colours(screen, reduce, why);
   if (!indexed) return fail(in_path + ": cannot reduce its colours (" + why + ")");
-  const std::string error = picture::write_replacing(out_path, picture::encode_show_bmp(*indexed));
-  if (!error.empty()) {
-    return fail("cannot write " + out_path + " (" + error +
-                "); choose a directory you can write to");
+  if (!write_all(out->fd(), picture::encode_show_bmp(*indexed))) {
+    return fail(cannot_write(out_path, {errno, std::strerror(errno)}));
   }
+  if (!out->commit(error)) return fail(cannot_write(out_path, error));
   std::printf("bramblix-picture: wrote %s, 320 x 200 in at most %d colours, from %s (%d x %d)\n",
               out_path.c_str(), reduce.colours, in_path.c_str(), image.width, image.height);
   return 0;

@@ -1,6 +1,7 @@
 #include "run_in_child.h"
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,12 +46,17 @@ ChildOutcome run_in_child(std::size_t size, unsigned seconds,
     return outcome;
   }
   char* reason = reinterpret_cast<char*>(shared.data() + size);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     outcome.failure = std::strerror(errno);
     return outcome;
   }
   if (child == 0) {
+    // Ends with this process however that ends (a kill included): the work is for it alone. A
+    // parent gone before this took hold is seen at once.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
     alarm(seconds);
     const std::string why = work(shared.data());
     std::strncpy(reason, why.c_str(), kReasonBytes - 1);
