@@ -350,4 +350,26 @@ TEST_F(PictureTool, ErrorsAreOneLineAndLeaveNoOutput) {
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.bmp"));
 }
 
+// A PNG or JPEG cut off anywhere past its header is refused as cut short (the decoder would show
+// the missing part grey and report success); the whole file converts.
+TEST_F(PictureTool, ACutOffImageIsSaidToBeCutShort) {
+  for (const Kind kind : {Kind::kPng, Kind::kJpeg}) {
+    const char* name = kind == Kind::kPng ? "whole.png" : "whole.jpg";
+    WriteImage(dir_ / name, kind, Gradient, 320, 240);
+    const auto whole = ReadBytes(dir_ / name);
+    ASSERT_EQ(Run(std::string(name) + " out.bmp"), 0) << stderr_;
+    for (const std::size_t size : {whole.size() - 1, whole.size() - 2, whole.size() - 12,
+                                   whole.size() * 9 / 10, whole.size() / 2, std::size_t{400}}) {
+      std::ofstream(dir_ / "cut", std::ios::binary)
+          .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(size));
+      EXPECT_EQ(Run("cut cut.bmp"), 1) << name << " cut at " << size;
+      EXPECT_EQ(stderr_,
+                "bramblix-picture: cut is cut short: the file ends before its image does; "
+                "copy it again\n")
+          << name << " cut at " << size;
+      EXPECT_FALSE(fs::exists(dir_ / "cut.bmp"));
+    }
+  }
+}
+
 }  // namespace
