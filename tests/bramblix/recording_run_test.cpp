@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -230,32 +231,86 @@ TEST_F(RecordingRun, WhatCannotBeRecordedIsOneLineBeforeAnythingRuns) {
   }
 }
 
-TEST_F(RecordingRun, AnInterruptedRecordingIsClosedIntoAPlayableFile) {
-  setenv("PROBE_FOREVER", "1", 1);
-  const std::string line = command("--record show.mkv");
-  const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  unsetenv("PROBE_FOREVER");
-  // Written as show.mkv.part while it runs; a second of the show recorded, then Ctrl-C.
-  bool partial = false;
-  for (int i = 0; i < 600 && !partial; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    partial = fs::exists(dir_ / "show.mkv.part") && fs::file_size(dir_ / "show.mkv.part") > 100000;
+// A recording of a show that never ends, started in the background: its pid once it has
+// written `bytes` into the file it records to, which has no name in the directory while it is
+// written.
+class BackgroundRecording : public RecordingRun {
+ protected:
+  pid_t start(const std::string& args, std::uintmax_t bytes) {
+    setenv("PROBE_FOREVER", "1", 1);
+    const std::string line = command(args);
+    const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    unsetenv("PROBE_FOREVER");
+    for (int i = 0; i < 600 && unnamed_bytes(pid) < bytes; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GE(unnamed_bytes(pid), bytes);
+    return pid;
   }
-  EXPECT_TRUE(partial);
+  // The size of the unnamed file in the run's directory that `pid` writes.
+  std::uintmax_t unnamed_bytes(pid_t pid) const {
+    std::error_code error;
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& fd : fs::directory_iterator(fds, error)) {
+      const std::string target = fs::read_symlink(fd.path(), error).string();
+      if (target.starts_with(dir_.string()) && target.ends_with(" (deleted)")) {
+        return fs::file_size(fd.path(), error);  // through the link: the file itself
+      }
+    }
+    return 0;
+  }
+  int end(pid_t pid, int sig) {
+    kill(pid, sig);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    read_stderr();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> all;
+    for (const auto& e : fs::directory_iterator(dir_)) all.insert(e.path().filename().string());
+    return all;
+  }
+};
+
+TEST_F(BackgroundRecording, AnInterruptedRecordingIsClosedIntoAPlayableFile) {
+  const pid_t pid = start("--record show.mkv", 100000);  // a second of the show, then Ctrl-C
   EXPECT_FALSE(fs::exists(dir_ / "show.mkv"));
-  kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  read_stderr();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << stderr_;
+  EXPECT_EQ(end(pid, SIGINT), 130) << stderr_;
   EXPECT_NE(stderr_.find("cut short"), std::string::npos) << stderr_;
-  EXPECT_FALSE(fs::exists(dir_ / "show.mkv.part"));
   const DecodedFile file = decode_file((dir_ / "show.mkv").string());
   ASSERT_TRUE(file.ok) << stderr_;
   EXPECT_GT(file.frames.size(), 10u);
   EXPECT_NEAR(file.audio_seconds, file.video_seconds, 1.0 / kDisplayHz);
+}
+
+// Killed outright, a recording leaves nothing; a name it never writes to (a link at show.mkv's
+// old temporary name) stays as it was, and what it links to too.
+TEST_F(BackgroundRecording, AKilledRecordingLeavesNothing) {
+  write("victim.txt", std::string("not a recording"));
+  fs::create_symlink("victim.txt", dir_ / "show.mkv.part");
+  const auto before = names();
+  const pid_t pid = start("--record show.mkv", 100000);
+  EXPECT_EQ(end(pid, SIGKILL), 128 + SIGKILL);
+  auto after = names();
+  after.erase("stderr.txt");
+  EXPECT_EQ(after, before);
+  std::ifstream victim(dir_ / "victim.txt");
+  std::string kept;
+  std::getline(victim, kept);
+  EXPECT_EQ(kept, "not a recording");
+}
+
+// One recorder a file: a second one to the same path is refused in one line before anything
+// runs, and the first one's file is whole.
+TEST_F(BackgroundRecording, ASecondRecordingOfTheSameFileIsRefused) {
+  const pid_t pid = start("--record show.mkv", 10000);
+  EXPECT_EQ(run("--record show.mkv --record-seconds 1"), 1) << stderr_;
+  EXPECT_EQ(stderr_, "bramblix: cannot write show.mkv: another program is writing it now\n");
+  EXPECT_EQ(end(pid, SIGINT), 130) << stderr_;
+  EXPECT_TRUE(decode_file((dir_ / "show.mkv").string()).ok);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "recording/recorder.h"
 
 #include <array>
-#include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "audio_encoder.h"
+#include "files/write_file.h"
 #include "frame_picker.h"
 #include "muxer.h"
 #include "output_format.h"
-#include "part_file.h"
 #include "video_encoder.h"
 
 namespace recording {
@@ -78,10 +78,11 @@ class Recorder::Impl {
     audio.reset();
     video.reset();
     muxer.reset();
-    remove_part_file(path);
+    if (file) file->discard();
   }
 
   std::string path;
+  std::optional<files::OutputFile> file;  // unnamed until the recording is complete
   RecordSettings settings;
   FramePicker picker;
   std::unique_ptr<Muxer> muxer;
@@ -115,13 +116,19 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path, const RecordSe
   // The encoders' own reports (settings, statistics) would garble a progress line on the
   // terminal; whatever goes wrong comes back as the one line in `why`.
   if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_FATAL);
-  // A file-size limit then ends a write with an error (EFBIG) instead of ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  if (!create_part_file(path, why)) return nullptr;
+  // Written the one safe way, and by one recorder at a time: a second one would write into the
+  // same name. A file-size limit then ends a write with an error (EFBIG), not the program.
+  files::WriteError error;
+  auto file = files::OutputFile::create(path, {.one_writer = true}, error);
+  if (!file) {
+    why = "cannot write " + path + ": " + error.reason;
+    return nullptr;
+  }
 
   auto impl = std::make_unique<Impl>(path, settings);
+  impl->file = std::move(file);
   std::string problem;
-  impl->muxer = Muxer::create(*format, part_path(path), problem);
+  impl->muxer = Muxer::create(*format, impl->file->reopen_path(), problem);
   if (impl->muxer != nullptr)
     impl->video = VideoEncoder::create(*impl->muxer, *format, settings, problem);
   const bool sound = settings.channels > 0 && format->audio_codec != nullptr;
@@ -193,9 +200,10 @@ bool Recorder::finish() {
   r.audio.reset();
   r.video.reset();
   r.muxer.reset();
-  if (!commit_part_file(r.path, r.message)) {
+  files::WriteError error;
+  if (!r.file->commit(error)) {
     r.failed = true;
-    remove_part_file(r.path);
+    r.message = "cannot write " + r.path + ": " + error.reason;
     return false;
   }
   r.finished = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,7 +120,7 @@ TEST_F(Recording, MkvGivesBackEveryFrameAndSampleExactly) {
   const auto sound = tone(40, 22050, 2);
   std::string why;
   ASSERT_TRUE(record(path("show.mkv"), frames, {}, sound, why)) << why;
-  EXPECT_FALSE(fs::exists(path("show.mkv.part")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1) << "only show.mkv";
 
   const DecodedFile file = decode_file(path("show.mkv"));
   ASSERT_TRUE(file.ok);
@@ -220,7 +221,6 @@ TEST_F(Recording, ARecordingCutShortAfterOneFrameIsAWholeFileAndBeforeItNone) {
       EXPECT_EQ(why,
                 "cannot record " + path(name) + ": the recording ended before its first frame");
       EXPECT_FALSE(fs::exists(path(name)));
-      EXPECT_FALSE(fs::exists(path(name) + ".part"));
     }
   }
 }
@@ -390,6 +390,10 @@ TEST(RecordSettings, ReadsRatesAndSizes) {
 
 TEST_F(Recording, RefusesWhatItCannotWriteBeforeStarting) {
   fs::create_directory(path("folder.mkv"));
+  std::ofstream(path("victim.txt")) << "not a recording";
+  fs::create_symlink("victim.txt", path("link.mkv"));
+  fs::create_symlink("/dev/null", path("null.mkv"));
+  ASSERT_EQ(mkfifo(path("fifo.mkv").c_str(), 0600), 0);
   const struct {
     std::string file;
     std::string message;
@@ -399,7 +403,10 @@ TEST_F(Recording, RefusesWhatItCannotWriteBeforeStarting) {
       {path("show"), "the file name must end in .mkv, .mp4, .webm or .gif"},
       {path("missing/show.mkv"),
        "cannot write " + path("missing/show.mkv") + ": No such file or directory"},
-      {path("folder.mkv"), "cannot write " + path("folder.mkv") + ": Is a directory"},
+      {path("folder.mkv"), "cannot write " + path("folder.mkv") + ": it is a directory"},
+      {path("link.mkv"), "cannot write " + path("link.mkv") + ": it is a symbolic link"},
+      {path("null.mkv"), "cannot write " + path("null.mkv") + ": it is a symbolic link"},
+      {path("fifo.mkv"), "cannot write " + path("fifo.mkv") + ": it is a FIFO, not a file"},
   };
   for (const auto& c : cases) {
     std::string why;
@@ -407,10 +414,23 @@ TEST_F(Recording, RefusesWhatItCannotWriteBeforeStarting) {
     EXPECT_NE(why.find(c.message), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1) << "something was written";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 5) << "something was written";
+  EXPECT_EQ(contents(path("victim.txt")), "not a recording");
 }
 
-TEST_F(Recording, AnUnfinishedRecordingLeavesAPartFileAndTheOldFileAlone) {
+// Two recorders of one file would each write a file the other one then replaces.
+TEST_F(Recording, ASecondRecorderOfTheSameFileIsRefused) {
+  std::string why;
+  auto first = recording::Recorder::open(path("show.mkv"), {}, why);
+  ASSERT_NE(first, nullptr) << why;
+  EXPECT_EQ(recording::Recorder::open(path("show.mkv"), {}, why), nullptr);
+  EXPECT_EQ(why, "cannot write " + path("show.mkv") + ": another program is writing it now");
+  EXPECT_NE(recording::Recorder::open(path("other.mkv"), {}, why), nullptr) << why;
+}
+
+// A recording cut off (a kill: no finish, no destructor) leaves nothing behind, and the old
+// file as it was.
+TEST_F(Recording, AnUnfinishedRecordingLeavesNothingAndTheOldFileAlone) {
   const std::string file = path("show.mkv");
   std::ofstream(file) << "the old recording";
   const auto frames = show_like_frames(20, 4);
@@ -426,17 +446,17 @@ TEST_F(Recording, AnUnfinishedRecordingLeavesAPartFileAndTheOldFileAlone) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(fs::exists(file + ".part"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1);
   EXPECT_EQ(contents(file), "the old recording");
 
-  // Given up in the program itself, nothing of it stays.
+  // Given up in the program itself, nothing of it stays either.
   {
     std::string why;
     auto recorder = recording::Recorder::open(file, {}, why);
     ASSERT_NE(recorder, nullptr) << why;
     recorder->add_frame(frames[0].pixels.data(), frames[0].dac.data());
   }
-  EXPECT_FALSE(fs::exists(file + ".part"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1);
   EXPECT_EQ(contents(file), "the old recording");
 }
 
@@ -483,7 +503,9 @@ void Recording::expect_write_error_leaves_no_file(const std::string& file) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(message, "cannot write " + file + ": File too large");
-  EXPECT_FALSE(fs::exists(file + ".part"));
+  for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path())) {
+    EXPECT_FALSE(entry.path().string().starts_with(file + ".")) << "left " << entry.path();
+  }
   EXPECT_EQ(contents(file), "the old recording");
 }
 

@@ -4,8 +4,10 @@
 //   .webm  VP9 scaled up the same way, Opus audio
 //   .gif   the display's own colours (its palette, one per frame where it changes), scaled up
 //          by whole steps, at 50 frames a second (2 centiseconds a frame), no sound
-// The file is written as FILE.part and renamed to FILE only once it is complete. Every message
-// is one line naming the file, for the caller to put its program's name before.
+// The file is written unnamed beside FILE and given FILE's name only once it is complete
+// (files/write_file.h): a recording cut off by a kill leaves nothing, and FILE only ever names
+// a plain file or nothing. Every message is one line naming the file, for the caller to put its
+// program's name before.
 #pragma once
 
 #include <cstddef>
@@ -49,9 +51,9 @@ std::string supported_extensions_message(const std::string& path);
 
 class Recorder {
  public:
-  // Checks the settings, the extension and that FILE.part can be created next to FILE, then
-  // starts the file. Returns null, with one line naming the file in `why`, on any failure;
-  // nothing is left on disk then.
+  // Checks the settings, the extension and that FILE may be written (a new name or a plain file
+  // no other recording is writing), then starts the file. Returns null, with one line naming
+  // the file in `why`, on any failure; nothing is left on disk then.
   static std::unique_ptr<Recorder> open(const std::string& path, const RecordSettings& settings,
                                         std::string& why);
 
@@ -62,10 +64,10 @@ class Recorder {
   // Interleaved samples (channels of them per frame), the first one at time 0.
   bool add_audio(const std::int16_t* interleaved, std::size_t frames);
   // Ends the recording early or on time: flushes the encoders, pads the sound with silence to
-  // the picture's length, closes the file and renames FILE.part to FILE. Returns false, having
-  // removed FILE.part, when that fails or when not one frame was recorded.
+  // the picture's length, closes the file and gives it FILE's name. Returns false, leaving FILE
+  // as it was, when that fails or when not one frame was recorded.
   bool finish();
-  // Gives the recording up and removes FILE.part; FILE is left as it was. The destructor does
+  // Gives the recording up and drops what was written; FILE is left as it was. The destructor does
   // the same for a recording that was not finished.
   void abort();
   ~Recorder();
