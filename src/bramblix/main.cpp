@@ -36,6 +36,12 @@ int main(int argc, char** argv) {
     bramblix::error_line(*refusal);
     return 1;
   }
+  if (std::string why; !line.machine.capture_dir.empty() &&
+                       !host::capture_directory_ready(line.machine.capture_dir, why)) {
+    bramblix::error_line("--capture " + line.machine.capture_dir + ": cannot write there (" + why +
+                         ")");
+    return 1;
+  }
 
   // The settings file under the command line; then into the show's place (the installed show
   // runs in the user's own show folder).

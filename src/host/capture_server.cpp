@@ -1,9 +1,14 @@
 #include "capture_server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -84,6 +89,33 @@ class CaptureServer {
 std::unique_ptr<CaptureServer> g_server;
 
 }  // namespace
+
+bool capture_directory_ready(const std::string& directory, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (!error && !std::filesystem::is_directory(directory, error)) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  // A file that vanishes when closed: whether this directory takes files at all.
+  const int probe = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe >= 0) {
+    close(probe);
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (access(directory.c_str(), W_OK | X_OK) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 void start_capture_server(const std::string& directory) {
   g_server = std::make_unique<CaptureServer>(directory);

@@ -1,6 +1,7 @@
 // The host mode of `bramblix` for a program started on its own: no song and no resident player,
 // only the machine, its window and its capture, with the program as the only child.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +26,12 @@ std::optional<int> program_if_asked(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  std::string why;
+  if (!options.capture_dir.empty() && !capture_directory_ready(options.capture_dir, why)) {
+    std::fprintf(stderr, "%s: --capture %s: cannot write there (%s)\n", name.c_str(),
+                 options.capture_dir.c_str(), why.c_str());
+    return 1;
   }
   create_machine(options, name);
   const auto child = pc::dos::spawn_file(program, name);

@@ -241,6 +241,21 @@ TEST_F(BramblixRun, AProgramThatCannotBeStartedIsOneLineAndStatusOne) {
   }
 }
 
+// A capture that cannot be written is one line before anything runs, not a show without it.
+TEST_F(BramblixRun, ACaptureDirectoryThatCannotBeWrittenIsOneLine) {
+  write("BRAMBLIX.VTO", kGoodVto);
+  write("afile", std::string("a file, not a directory"));
+  for (const char* capture : {"afile", "afile/captures"}) {
+    EXPECT_EQ(run(std::string("--capture ") + capture), 1) << capture << ": " << stderr_;
+    EXPECT_EQ(
+        stderr_.rfind(std::string("bramblix: --capture ") + capture + ": cannot write there", 0),
+        0u)
+        << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(fs::exists(dir_ / "probe-started")) << capture;
+  }
+}
+
 // Damaged songs that crashed the module library when played from the start: refused before
 // anything starts, with one line naming the song.
 TEST_F(BramblixRun, ADamagedSongIsRefusedBeforeTheShowStarts) {

@@ -32,6 +32,9 @@ bool may_start();
 // Creates a machine owned by this process and joins it as a program named `name`. With a
 // capture directory, this process writes the capture of every program of the machine.
 void create_machine(const pc::Options& options, const std::string& name);
+// Makes the capture directory `directory` (and its parents) when it is not there and sees that
+// files can be written into it; false with the reason in `why` when not.
+bool capture_directory_ready(const std::string& directory, std::string& why);
 // Starts the program found by the DOS lookup as a child of the machine, without waiting.
 std::optional<pid_t> spawn_program(const std::string& dos_name);
 
