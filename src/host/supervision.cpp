@@ -28,6 +28,7 @@
 #include "process/terminal.h"
 #include "screen_snapshot.h"
 #include "watched_window.h"
+#include "window/display_connection.h"
 #include "window/presenter.h"
 #include "window/wait_readable.h"
 
@@ -157,6 +158,11 @@ void sleep_while_still(Presenter& presenter, StillSleep& still, WatchedWindow& w
   }
 }
 
+class HostLoop;
+// The loop running in this process, for the end when the display goes away.
+HostLoop* g_loop = nullptr;
+[[noreturn]] void end_for_lost_display(const char* display);
+
 // The host's loop over the display's frames, and what it keeps from one frame to the next.
 class HostLoop {
  public:
@@ -194,6 +200,17 @@ class HostLoop {
         if (!hooks_.on_frame(frame, *image_)) switch_off();
       }
     }
+  }
+
+  // The display went away under the show (called from the window library, which cannot go on):
+  // every program ends now, the terminal is put back, and this process ends with status 1.
+  [[noreturn]] void end_without_display(const char* display) {
+    std::fprintf(stderr, "bramblix: the display %s went away; the show ends\n", display);
+    if (pc::machine_paused()) pc::resume_machine();
+    switch_off();
+    end_all_programs(child_, child_status_);
+    restore_terminal_at_start();
+    _exit(1);
   }
 
   // Ends every program of the machine and closes the window; the host's exit status.
@@ -250,6 +267,7 @@ class HostLoop {
     if (presenter_tried_ || !shared().graphics_requested.load()) return;
     presenter_tried_ = true;
     presenter_ = open_window();
+    if (presenter_->shows()) on_display_lost(end_for_lost_display);
   }
 
   // Presents the screen, at most about 120 times a second of wall time whatever the machine's
@@ -313,14 +331,22 @@ class HostLoop {
   std::uint32_t still_since_ = 0;  // the goings-on count at that look
 };
 
+void end_for_lost_display(const char* display) {
+  if (g_loop != nullptr) g_loop->end_without_display(display);
+  _exit(1);
+}
+
 }  // namespace
 
 int run_until_exit(pid_t child, const Hooks& hooks) {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) catch_unless_ignored(sig, on_host_signal);
   HostLoop loop(child, hooks);
+  g_loop = &loop;
   loop.run();
-  return loop.finish();
+  const int status = loop.finish();
+  g_loop = nullptr;
+  return status;
 }
 
 }  // namespace host

@@ -4,7 +4,28 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 namespace host {
+
+namespace {
+
+void (*g_display_lost)(const char*) = nullptr;
+
+int display_broke(Display* display) {
+  const char* name = display != nullptr ? DisplayString(display) : nullptr;
+  if (g_display_lost != nullptr) g_display_lost(name != nullptr ? name : "");
+  _exit(1);  // only if the handler did return
+}
+
+}  // namespace
+
+void on_display_lost(void (*lost)(const char* display_name)) {
+  g_display_lost = lost;
+  // One handler for every connection of the process, SDL's included (it loads the same Xlib).
+  XSetIOErrorHandler(display_broke);
+}
 
 int display_connection_fd(SDL_Window* window) {
   SDL_SysWMinfo info;
