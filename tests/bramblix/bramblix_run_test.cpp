@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A program that is there but cannot be started: one line, status 1, on every clock and when
 // recording; no crash on the way out.
 TEST_F(BramblixRun, AProgramThatCannotBeStartedIsOneLineAndStatusOne) {
-  write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
   const fs::path program = dir_ / "probe.exe";
   const auto not_executable = [&] { fs::permissions(program, fs::perms::owner_read); };
   const auto directory = [&] {
@@ -226,7 +226,7 @@ TEST_F(BramblixRun, AProgramThatCannotBeStartedIsOneLineAndStatusOne) {
   };
   const auto garbage = [&] {
     fs::remove_all(program);
-    write("probe.exe", std::string("no program at all\n"));
+    dir_.write("probe.exe", std::string("no program at all\n"));
     fs::permissions(program, fs::perms::owner_all);
   };
   for (const auto& make : {std::function<void()>(not_executable), std::function<void()>(directory),
@@ -243,8 +243,8 @@ TEST_F(BramblixRun, AProgramThatCannotBeStartedIsOneLineAndStatusOne) {
 
 // A capture that cannot be written is one line before anything runs, not a show without it.
 TEST_F(BramblixRun, ACaptureDirectoryThatCannotBeWrittenIsOneLine) {
-  write("BRAMBLIX.VTO", kGoodVto);
-  write("afile", std::string("a file, not a directory"));
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("afile", std::string("a file, not a directory"));
   for (const char* capture : {"afile", "afile/captures"}) {
     EXPECT_EQ(run(std::string("--capture ") + capture), 1) << capture << ": " << stderr_;
     EXPECT_EQ(

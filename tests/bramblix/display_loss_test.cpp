@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "run_directory.h"
+#include "fresh_directory.h"
 #include "test_mod.h"
 
 extern char** environ;
@@ -117,17 +117,16 @@ bool running(pid_t pid) {
 }
 
 TEST(DisplayLoss, TheShowEndsWithOneLineAndItsProgramsWithIt) {
-  const fs::path dir = player_test::fresh_run_directory("bramblix-display-");
+  const test_support::FreshDirectory dir;
   fs::copy_file(RECORD_PROBE, dir / "probe.exe");
   player_test::TestMod mod(2, {0, 1});
   mod.set_speed(1);
-  player_test::write_file(dir / "song.mod", mod.bytes());
-  player_test::write_file(dir / "BRAMBLIX.VTO",
-                          std::string("/v:64\r\n  SONG.MOD  /sh:PROBE.EXE\r\n"));
+  dir.write("song.mod", mod.bytes());
+  dir.write("BRAMBLIX.VTO", std::string("/v:64\r\n  SONG.MOD  /sh:PROBE.EXE\r\n"));
 
   XServer x = start_x_server();
   ASSERT_FALSE(x.display.empty());
-  const std::string line = "cd '" + dir.string() +
+  const std::string line = "cd '" + dir.path().string() +
                            "' && exec env -u BRAMBLIX_MACHINE_FD DISPLAY=" + x.display +
                            " SDL_AUDIODRIVER=dummy PROBE_FOREVER=1 '" + BRAMBLIX_PLAYER +
                            "' --quiet 2>stderr.txt </dev/null";
@@ -155,12 +154,9 @@ TEST(DisplayLoss, TheShowEndsWithOneLineAndItsProgramsWithIt) {
   }
   EXPECT_TRUE(ended) << "the show went on without its display";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  std::ifstream in(dir / "stderr.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "bramblix: the display " + x.display + " went away; the show ends\n");
+  EXPECT_EQ(dir.read("stderr.txt"),
+            "bramblix: the display " + x.display + " went away; the show ends\n");
   for (const pid_t program : programs) EXPECT_FALSE(running(program)) << program;
-  fs::remove_all(dir);
 }
 
 }  // namespace

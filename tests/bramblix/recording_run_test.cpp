@@ -255,7 +255,7 @@ class BackgroundRecording : public RecordingRun {
     const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
     for (const auto& fd : fs::directory_iterator(fds, error)) {
       const std::string target = fs::read_symlink(fd.path(), error).string();
-      if (target.starts_with(dir_.string()) && target.ends_with(" (deleted)")) {
+      if (target.starts_with(dir_.path().string()) && target.ends_with(" (deleted)")) {
         return fs::file_size(fd.path(), error);  // through the link: the file itself
       }
     }
@@ -270,7 +270,8 @@ class BackgroundRecording : public RecordingRun {
   }
   std::set<std::string> names() const {
     std::set<std::string> all;
-    for (const auto& e : fs::directory_iterator(dir_)) all.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      all.insert(e.path().filename().string());
     return all;
   }
 };
@@ -289,7 +290,7 @@ TEST_F(BackgroundRecording, AnInterruptedRecordingIsClosedIntoAPlayableFile) {
 // Killed outright, a recording leaves nothing; a name it never writes to (a link at show.mkv's
 // old temporary name) stays as it was, and what it links to too.
 TEST_F(BackgroundRecording, AKilledRecordingLeavesNothing) {
-  write("victim.txt", std::string("not a recording"));
+  dir_.write("victim.txt", std::string("not a recording"));
   fs::create_symlink("victim.txt", dir_ / "show.mkv.part");
   const auto before = names();
   const pid_t pid = start("--record show.mkv", 100000);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 
 #include <stb_image_write.h>
 
@@ -225,11 +224,12 @@ TEST_F(ShowCheckRun, CheckAloneNamesAProgramThatCannotStartAndExitsOne) {
        "bramblix: NOSUCH.EXE: missing"},
   };
   for (const auto& c : cases) {
-    SetUp();
-    c.make(dir_);
+    c.make(dir_.path());
     EXPECT_EQ(Run(c.args), 1) << c.what << ": " << out_ << err_;
     EXPECT_EQ(out_.rfind(c.says, 0), 0u) << c.what << ": " << out_;
     EXPECT_EQ(Lines(out_), 1) << c.what << ": " << out_;
+    fs::remove(dir_ / "rundale.exe");
+    SetUp();  // the program back as it was
   }
 }
 
@@ -253,7 +253,6 @@ TEST_F(ShowCheckRun, NothingThatIsNoFileIsRead) {
       {"munch.bmp", kDevZero, "munch.bmp: cannot be read (it is not a regular file)"},
   };
   for (const auto& c : cases) {
-    SetUp();
     const fs::path path = dir_ / c.name;
     fs::remove(path);
     switch (c.kind) {
@@ -279,6 +278,8 @@ TEST_F(ShowCheckRun, NothingThatIsNoFileIsRead) {
     const bool song = std::string(c.name) == "ASTRELLC.MOD";
     EXPECT_EQ(Run(""), song ? 1 : 7) << c.name << ": " << err_;
     EXPECT_NE(err_.find(song ? "cannot read the song" : c.says), std::string::npos) << err_;
+    fs::remove_all(path);
+    SetUp();  // the file back as it was
   }
 }
 
@@ -405,11 +406,11 @@ TEST_F(ShowCheckRun, EveryPictureTheCheckSaysToConvertConverts) {
     }
     Write(name, c.bytes);
     fs::remove(dir_ / (name + ".orig"));
-    const std::string command =
-        "cd '" + dir_.string() + "' && " + line->substr(advice + 12) + " >/dev/null 2>err.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << c.what << ": " << Slurp("err.txt");
-    std::ifstream in(dir_ / name, std::ios::binary);
-    const Bytes made{std::istreambuf_iterator<char>(in), {}};
+    const std::string command = "cd '" + dir_.path().string() + "' && " +
+                                line->substr(advice + 12) + " >/dev/null 2>err.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << c.what << ": " << dir_.read("err.txt");
+    const std::string text = dir_.read(name);
+    const Bytes made(text.begin(), text.end());
     const auto after = bramblix::picture_problem(name, made, c.reader);
     EXPECT_FALSE(after) << c.what << ": " << after.value_or("");
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/read_file.h"
+#include "fresh_directory.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ namespace fs = std::filesystem;
 
 class ReadFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("bramblix-read-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 TEST_F(ReadFile, TakesRegularFilesOnlyAndNoMoreThanItsCap) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/write_file.h"
+#include "fresh_directory.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 class WriteFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("bramblix-write-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string text(const std::string& name) const {
     std::ifstream in(dir_ / name);
@@ -37,10 +31,11 @@ class WriteFile : public ::testing::Test {
   }
   std::set<std::string> names() const {
     std::set<std::string> all;
-    for (const auto& e : fs::directory_iterator(dir_)) all.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      all.insert(e.path().filename().string());
     return all;
   }
-  fs::path dir_;
+  test_support::FreshDirectory dir_;
 };
 
 TEST_F(WriteFile, WritesANewNameOrAPlainFileAndRefusesAllElse) {
