@@ -107,6 +107,11 @@ void end_all_programs(pid_t child, std::optional<int>& child_status) {
   wait_until(wall_ns() + 500'000'000);
 }
 
+// The first frame start at `t` or later (next_frame_start gives the first one after `t`).
+std::int64_t frame_start_from(std::int64_t t) {
+  return t <= 0 ? 0 : pc::next_frame_start(t - 1);
+}
+
 // The window, or no window (said once, so a show started without a display is not taken for a
 // hang).
 std::unique_ptr<Presenter> open_window() {
@@ -248,18 +253,23 @@ class HostLoop {
 
   // The host follows the clock at each frame start without moving it: on the virtual clock a
   // machine whose programs all wait for an event nobody can cause stands still. With nothing
-  // to present and no one to tell, a frame now and then is enough to reap.
+  // to present and no one to tell, a frame now and then is enough to reap. The first frame is
+  // the one that starts now if one does: the machine's frame 0, at its time 0, is a frame like
+  // every other (a recording begins with it, and the song with its first sample). An ending
+  // moves time itself: no program may be left to.
   WaitEnd wait_for_frame(std::int64_t& frame) {
     const bool every_frame = presenter_->shows() || !presenter_tried_ || hooks_.on_frame;
-    frame = pc::next_frame_start(every_frame ? pc::machine_ns()
-                                             : pc::machine_ns() +
-                                                   scale_ns(kQuietHostNs, pc::machine_speed()));
+    std::int64_t after = pc::machine_ns();
+    if (!every_frame) after += scale_ns(kQuietHostNs, pc::machine_speed());
+    frame = frame_reached_ ? pc::next_frame_start(after) : frame_start_from(after);
     if (pc::machine_paused()) {
       // The paused clock reaches no frame: the window still takes its keys (to resume).
       sleep_wall_ns(kPausedLookNs);
       return WaitEnd::TimedOut;
     }
-    return machine().clock->wait({.until = frame, .drives = false});
+    const WaitEnd end = machine().clock->wait({.until = frame, .drives = ending_});
+    frame_reached_ = frame_reached_ || end == WaitEnd::Reached;
+    return end;
   }
 
   // No window until a program sets mode 13h (and none at all when headless).
@@ -326,6 +336,7 @@ class HostLoop {
   WatchedWindow watched_;
   bool quit_in_window_ = false;
   bool ending_ = false;
+  bool frame_reached_ = false;  // a frame start has been waited for and reached
   std::unique_ptr<StillSleep> still_;
   bool may_sleep_ = false;         // the last look was still, and nothing else is due
   std::uint32_t still_since_ = 0;  // the goings-on count at that look

@@ -1,12 +1,14 @@
-// A program for the recording tests: it starts the song, then copies a whole frame at every
-// retrace, each one a plain colour that differs from the one before, until the song reaches
-// order 1; then it shows white for half a second and ends. With PROBE_FOREVER set it never ends.
+// A program for the recording tests: it starts the song as the show does, then copies a whole frame
+// at every retrace, each one a plain colour that differs from the one before, until the song
+// reaches order 1; then it shows white for half a second and ends. With PROBE_FOREVER set it never
+// ends.
 #include <cstdint>
 #include <cstdlib>
 
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
+#include "sync/cdvt.h"
 #include "sync/torus_dvt.h"
 
 namespace {
@@ -24,8 +26,11 @@ void show(pc::FarPtr frame, std::uint8_t colour) {
 int main(int argc, char** argv) {
   pc::boot(argc, argv, {.heap_bytes = 65536, .help = "test program for recording"});
   if (!TorusDVT::DVT_Detect()) return 10;
-  TorusDVT::DVT_Command0();
-  TorusDVT::DVT_WaitForStart();
+  // Started as the show starts it: from its beginning, then resumed.
+  if (CDVT::DVT_Init() != 1) return 11;
+  CDVT::DVT_CallPlayer(3);
+  CDVT::DVT_CallPlayer(0);
+  CDVT::DVT_WaitForStart();
   pc::REGS regs{};
   regs.x.ax = 0x13;
   pc::int86(0x10, &regs, &regs);

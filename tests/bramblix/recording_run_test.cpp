@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <xmp.h>
+
 #include "decoded_file.h"
 #include "fresh_directory.h"
 #include "png/png_image.h"
@@ -166,6 +168,70 @@ TEST_F(RecordingRun, AGifShowsTheCapturesOwnColoursAtEachMoment) {
     ++compared;
   }
   EXPECT_GT(compared, 30u);  // about 50 of every 70 coloured copies are shown
+}
+
+// The song rendered by the module library alone, from its start, as the player mixes it: the
+// rate and the stereo separation of the recording. Independent of how the show times its music.
+std::vector<std::int16_t> render_song(const std::vector<std::uint8_t>& song, double seconds) {
+  std::vector<std::int16_t> out;
+  xmp_context xmp = xmp_create_context();
+  if (xmp_load_module_from_memory(xmp, song.data(), static_cast<long>(song.size())) == 0) {
+    xmp_start_player(xmp, 22050, 0);
+    xmp_set_player(xmp, XMP_PLAYER_MIX, 60);
+    while (out.size() < static_cast<std::size_t>(seconds * 22050 * 2) && xmp_play_frame(xmp) == 0) {
+      xmp_frame_info info{};
+      xmp_get_frame_info(xmp, &info);
+      const auto* first = static_cast<const std::int16_t*>(info.buffer);
+      out.insert(out.end(), first, first + info.buffer_size / 2);
+    }
+    xmp_end_player(xmp);
+    xmp_release_module(xmp);
+  }
+  xmp_free_context(xmp);
+  return out;
+}
+
+// The lag (in frames, within `range`) at which the stereo sound `a` best matches `b`:
+// a[n] ~ b[n - lag], over `count` frames; and how well, as a correlation.
+std::pair<int, double> best_lag(const std::vector<std::int16_t>& a,
+                                const std::vector<std::int16_t>& b, int range, int count) {
+  std::pair<int, double> best{0, -2.0};
+  const auto mono = [](const std::vector<std::int16_t>& s, long i) {
+    return i < 0 || 2 * i + 1 >= static_cast<long>(s.size()) ? 0.0
+                                                             : double(s[2 * i]) + s[2 * i + 1];
+  };
+  for (int lag = -range; lag <= range; ++lag) {
+    double ab = 0, aa = 0, bb = 0;
+    for (long n = range; n < range + count; ++n) {
+      const double x = mono(a, n), y = mono(b, n - lag);
+      ab += x * y;
+      aa += x * x;
+      bb += y * y;
+    }
+    const double c = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+    if (c > best.second) best = {lag, c};
+  }
+  return best;
+}
+
+// The song's first sample is the recording's first, at its first frame's time: the sound lines
+// up with the song rendered on its own.
+TEST_F(RecordingRun, TheSongsFirstSampleIsTheRecordingsFirst) {
+  // A new note every other tick, each at another pitch: no two stretches of the song alike.
+  player_test::TestMod mod(1, {0, 0});
+  for (int row = 0; row < player_test::TestMod::kRows; ++row) {
+    mod.cell(0, row, 0) = {1, static_cast<std::uint16_t>(200 + (row * 37) % 600), 0, 0};
+  }
+  mod.set_speed(2);
+  dir_.write("song.mod", mod.bytes());
+  setenv("PROBE_FOREVER", "1", 1);
+  ASSERT_EQ(run("--record show.mkv --record-seconds 2"), 0) << stderr_;
+  unsetenv("PROBE_FOREVER");
+  const DecodedFile file = decode_file((dir_ / "show.mkv").string());
+  ASSERT_TRUE(file.ok);
+  const auto [lag, match] = best_lag(file.samples, render_song(mod.bytes(), 2.0), 600, 20000);
+  EXPECT_LE(std::abs(lag), 2) << "the recording's sound is " << lag << " samples off the song's";
+  EXPECT_GT(match, 0.99);
 }
 
 TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
