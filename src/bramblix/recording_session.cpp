@@ -83,20 +83,13 @@ bool RecordingSession::place_audio(std::int64_t limit) {
     if (start > audio_written_) {
       const std::int64_t gap = std::min(start, limit) - audio_written_;
       silence.assign(static_cast<std::size_t>(gap * channels_), 0);
-      if (!recorder_->add_audio(silence.data(), static_cast<std::size_t>(gap))) return false;
-      audio_written_ += gap;
+      if (!give_audio(silence.data(), gap)) return false;
       if (audio_written_ >= limit) break;
     }
     // Music before the first frame, or already given, is passed over.
     const std::int64_t from = audio_written_ - start;
     const std::int64_t to = std::min(frames, limit - start);
-    if (from < to) {
-      if (!recorder_->add_audio(it->samples.data() + from * channels_,
-                                static_cast<std::size_t>(to - from))) {
-        return false;
-      }
-      audio_written_ += to - from;
-    }
+    if (from < to && !give_audio(it->samples.data() + from * channels_, to - from)) return false;
     if (to < frames) break;  // the rest belongs after the next frame
   }
   const auto keep = it;
@@ -106,6 +99,30 @@ bool RecordingSession::place_audio(std::int64_t limit) {
                    std::make_move_iterator(chunks.end()));
   }
   return true;
+}
+
+bool RecordingSession::give_audio(const std::int16_t* samples, std::int64_t frames) {
+  const std::int64_t plain =
+      fade_ ? std::clamp<std::int64_t>(fade_from_ - audio_written_, 0, frames) : frames;
+  if (plain > 0 && !recorder_->add_audio(samples, static_cast<std::size_t>(plain))) return false;
+  if (plain < frames) {
+    faded_.assign(samples + plain * channels_, samples + frames * channels_);
+    fade_->apply(faded_);
+    if (!recorder_->add_audio(faded_.data(), static_cast<std::size_t>(frames - plain))) {
+      return false;
+    }
+  }
+  audio_written_ += frames;
+  return true;
+}
+
+void RecordingSession::begin_ending(double seconds) {
+  if (ending_until_ >= 0) return;
+  fade_from_ = audio_frames_for(frames_, setup_.settings.sample_rate);
+  fade_.emplace(setup_.settings.sample_rate, std::max(channels_, 1), seconds);
+  ending_until_ =
+      frames_ + std::llround(seconds * static_cast<double>(recording::kDisplayFrameRate.num) /
+                             static_cast<double>(recording::kDisplayFrameRate.den));
 }
 
 bool RecordingSession::on_frame(std::int64_t frame_ns, const media::ScreenImage& image) {

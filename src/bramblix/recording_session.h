@@ -12,11 +12,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dvt_record/dvt_info.h"
 #include "media/screen_image.h"
+#include "player/fade_out.h"
 #include "player/stream_driver.h"
 #include "progress.h"
 #include "record_options.h"
@@ -54,6 +56,12 @@ class RecordingSession final : public player::MixedAudioTap {
   // one line unless quiet, and that it was cut short when `cut_short`.
   bool finish(bool cut_short, bool quiet);
 
+  // The show's program has ended by itself: as the live show ends, the last screen is held while
+  // the music fades out over `seconds` (unless the length asked for comes first).
+  void begin_ending(double seconds);
+  // Whether the ending has been recorded to its end.
+  bool ending_over() const { return ending_until_ >= 0 && frames_ >= ending_until_; }
+
   bool length_reached() const { return length_frames_ > 0 && frames_ >= length_frames_; }
   const std::string& error() const { return recorder_->error(); }
 
@@ -64,6 +72,9 @@ class RecordingSession final : public player::MixedAudioTap {
   };
   // Hands the recorder the music up to file frame `limit`, silence where the song stood still.
   bool place_audio(std::int64_t limit);
+  // Hands the recorder the next `frames` frames of music, through the ending's fade once it has
+  // begun.
+  bool give_audio(const std::int16_t* samples, std::int64_t frames);
   void report_progress(bool force);
 
   std::unique_ptr<recording::Recorder> recorder_;
@@ -82,7 +93,11 @@ class RecordingSession final : public player::MixedAudioTap {
   std::int64_t first_frame_ns_ = 0;
   std::int64_t stream_offset_ = 0;  // stream frame heard at the first frame
   bool offset_known_ = false;
-  std::int64_t audio_written_ = 0;  // file frames of music given to the recorder
+  std::int64_t audio_written_ = 0;       // file frames of music given to the recorder
+  std::optional<player::FadeOut> fade_;  // the ending's, from file frame fade_from_ on
+  std::int64_t fade_from_ = 0;
+  std::vector<std::int16_t> faded_;
+  std::int64_t ending_until_ = -1;  // the frames recorded once the ending is over
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   ProgressPrinter printer_{ProgressPrinter::Style::kNone, "recording", began_};
   const TDVTInfo* record_ = nullptr;

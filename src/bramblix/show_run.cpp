@@ -49,6 +49,8 @@ int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& c
     hooks.on_frame = [recording](std::int64_t frame_ns, const media::ScreenImage& image) {
       return recording->on_frame(frame_ns, image);
     };
+    hooks.begin_ending = [recording](bool) { recording->begin_ending(kEndFadeSeconds); };
+    hooks.ending_done = [recording] { return recording->ending_over(); };
   } else {
     if (pc::options().headless) progress.start(*child);
     hooks.begin_ending = [&ending](bool window_shown) { ending.begin(window_shown); };

@@ -234,6 +234,45 @@ TEST_F(RecordingRun, TheSongsFirstSampleIsTheRecordingsFirst) {
   EXPECT_GT(match, 0.99);
 }
 
+// The root mean square of the stereo sound `s` over frames [from, to).
+double level(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = 2 * from; i < 2 * to && i < s.size(); ++i) sum += double(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(2 * (to - from)));
+}
+
+// A recording ends as the live show does: the last screen held while the music fades out over
+// two seconds, to silence.
+TEST_F(RecordingRun, ItEndsWithTheMusicFadingOverTwoSeconds) {
+  player_test::TestMod mod(2, {0, 1, 1, 1});  // sounding from order 1 until well after the end
+  for (int row = 0; row < player_test::TestMod::kRows; ++row) mod.cell(0, row, 0) = {};
+  mod.set_speed(1);
+  dir_.write("song.mod", mod.bytes());
+  ASSERT_EQ(run("--record show.mkv"), 0) << stderr_;
+  const DecodedFile file = decode_file((dir_ / "show.mkv").string());
+  ASSERT_TRUE(file.ok);
+  const std::size_t end = file.samples.size() / 2;
+  const std::size_t quarter = 22050 / 4;
+  ASSERT_GT(end, 10 * quarter);
+  // Eight quarters of a second to the end, each quieter than the one before, the last silent.
+  const double before = level(file.samples, end - 9 * quarter, end - 8 * quarter);
+  double last = before;
+  for (std::size_t q = 8; q >= 1; --q) {
+    const double now = level(file.samples, end - q * quarter, end - (q - 1) * quarter);
+    EXPECT_LT(now, last) << "quarter " << 9 - q << " of the last two seconds";
+    last = now;
+  }
+  EXPECT_GT(before, 1000);
+  EXPECT_LT(last, before / 50);
+  EXPECT_EQ(file.samples.back(), 0);
+  // The last screen, held: every frame of the last two seconds is the one before them.
+  const std::size_t held = static_cast<std::size_t>(2 * kDisplayHz);
+  ASSERT_GT(file.frames.size(), held);
+  for (std::size_t i = file.frames.size() - held; i < file.frames.size(); ++i) {
+    ASSERT_TRUE(all_white(file.frames[i])) << "frame " << i;
+  }
+}
+
 TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
   ASSERT_EQ(run("--record one.mkv"), 0) << stderr_;
   ASSERT_EQ(run("--record two.mkv"), 0) << stderr_;
