@@ -20,6 +20,7 @@
 #include "show_run.h"
 #include "show_setup.h"
 #include "show_song_file.h"
+#include "usage/usage.h"
 
 int main(int argc, char** argv) {
   if (!host::may_start()) return 1;  // never a player under a player
@@ -31,10 +32,10 @@ int main(int argc, char** argv) {
       "runs the program named after /sh: (or PROGRAM)"};
   bramblix::CommandLine line;
   bramblix::add_command_line(app, line);
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = usage::parse(app, argc, argv)) return *status;
   if (const auto refusal = bramblix::record_refusal(line.record, line.machine.unpaced)) {
-    bramblix::error_line(*refusal);
-    return 1;
+    bramblix::error_line(*refusal + " (see --help)");
+    return usage::kUsageStatus;
   }
   if (std::string why; !line.machine.capture_dir.empty() &&
                        !host::capture_directory_ready(line.machine.capture_dir, why)) {

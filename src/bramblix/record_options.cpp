@@ -5,10 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+
+#include "usage/usage.h"
 
 namespace bramblix {
 
 namespace {
+
+// What a picture size may be: the largest is what a 4K screen shows, beyond which a file only
+// grows (and its encoder's memory, by gigabytes).
+constexpr const char* kRecordSizes =
+    "WIDTHxHEIGHT, both even, from 320x200 to 3840x2160 (a 4K screen)";
+// The longest recording asked for, in seconds.
+constexpr double kLongestRecordSeconds = 86400;
 
 bool recordable_extension(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -28,19 +38,38 @@ void add_record_options(CLI::App& app, RecordOptions& options) {
                  "(lossless FFV1 + FLAC), .mp4 (H.264 + AAC), .webm (VP9 + Opus) or .gif (the "
                  "display's colours, 50 frames a second, no sound)")
       ->type_name("FILE");
-  app.add_option("--record-fps", options.fps,
-                 "Frames a second in the recording (whole frames, never blended; default the "
-                 "display's 70.086)")
+  app.add_option_function<std::string>(
+         "--record-fps",
+         [&options](const std::string& text) {
+           if (!recording::parse_frame_rate(text)) {
+             throw usage::refusal("--record-fps", text,
+                                  "a frame rate: a whole number or fraction of whole numbers up "
+                                  "to 1000 a second (60, 30000/1001), or display");
+           }
+           options.fps = text;
+         },
+         "Frames a second in the recording (whole frames, never blended; default the "
+         "display's 70.086)")
       ->type_name("N");
-  app.add_option("--record-size", options.size,
-                 "Frame size of an .mp4, .webm or .gif recording (default 1600x1200, a GIF "
-                 "320x200): the picture scaled by whole steps, centred, square pixels")
+  app.add_option_function<std::string>(
+         "--record-size",
+         [&options](const std::string& text) {
+           int width = 0;
+           int height = 0;
+           if (!recording::parse_frame_size(text, width, height)) {
+             throw usage::refusal("--record-size", text.empty() ? "''" : text, kRecordSizes);
+           }
+           options.size = text;
+         },
+         "Picture size of an .mp4 or .webm recording (default 1600x1200)")
       ->type_name("WxH");
-  app.add_option("--record-seconds", options.seconds,
-                 "Length of the recording in seconds of the show (needed with a PROGRAM that is "
-                 "not the show's own)")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber);
+  // Up to a day: a show lasts minutes, and the file must have an end.
+  usage::add_number(app, "--record-seconds", options.seconds, std::nextafter(0.0, 1.0),
+                    kLongestRecordSeconds,
+                    "a number of seconds, more than 0 and at most 86400 (a day)",
+                    "Length of the recording in seconds of the show (needed with a PROGRAM that "
+                    "is not the show's own)")
+      ->type_name("N");
 }
 
 std::optional<std::string> record_refusal(const RecordOptions& options, bool unpaced) {
@@ -50,8 +79,9 @@ std::optional<std::string> record_refusal(const RecordOptions& options, bool unp
     }
     return std::nullopt;
   }
-  if (!recordable_extension(options.file))
-    return recording::supported_extensions_message(options.file);
+  if (!recordable_extension(options.file)) {
+    return "--record " + options.file + ": takes a file name ending in .mkv, .mp4, .webm or .gif";
+  }
   if (unpaced) {
     return "--record cannot be combined with --unpaced: a program that never waits for the "
            "display keeps the recording's clock from moving";
@@ -80,8 +110,7 @@ std::optional<recording::RecordSettings> record_settings(const RecordOptions& op
   }
   if (!options.size.empty() &&
       !recording::parse_frame_size(options.size, settings.width, settings.height)) {
-    why = "--record-size " + options.size +
-          ": not a size (WxH, both even, from 320x200 up to 7680x4320)";
+    why = "--record-size " + options.size + ": takes " + kRecordSizes;
     return std::nullopt;
   }
   return settings;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "usage/usage.h"
+
 namespace bramblix {
 
 namespace {
@@ -20,14 +22,15 @@ constexpr const char* kShowOrders =
 }  // namespace
 
 void add_watch_options(CLI::App& app, WatchOptions& options) {
-  app.add_option("--from", options.from, "Start the song at order N (see the orders below)")
-      ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--separation", options.separation,
-                 "Stereo separation in percent: 0 mono, 100 as the song pans")
+  usage::add_whole_number(app, "--from", options.from, 0, 255,
+                          "an order of the song, a whole number from 0 to 255",
+                          "Start the song at order N (see the orders below)")
+      ->type_name("N");
+  usage::add_whole_number(app, "--separation", options.separation, 0, 100,
+                          "a percentage, a whole number from 0 to 100",
+                          "Stereo separation in percent: 0 mono, 100 as the song pans")
       ->type_name("PERCENT")
-      ->check(CLI::Range(0, 100))
-      ->capture_default_str();
+      ->default_str(std::to_string(kDefaultSeparation));
   app.add_flag("--quiet", options.quiet, "No progress line and no closing line on the terminal");
   app.set_version_flag("--version", std::string("bramblix ") + BRAMBLIX_VERSION);
   app.footer(kShowOrders);

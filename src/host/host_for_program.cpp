@@ -8,6 +8,7 @@
 #include "dos/child_process.h"
 #include "host/host.h"
 #include "machine/boot.h"
+#include "usage/usage.h"
 
 namespace host {
 
@@ -25,7 +26,7 @@ std::optional<int> program_if_asked(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return usage::end_with(app, e);
   }
   std::string why;
   if (!options.capture_dir.empty() && !capture_directory_ready(options.capture_dir, why)) {

@@ -117,6 +117,39 @@ TEST_F(BramblixRun, ASpeedOutsideItsRangeIsRefusedInOneLine) {
   }
 }
 
+// A usage error: one line naming the option and what it takes, then "see --help", status 2,
+// and nothing starts. Numbers are decimal; sizes and lengths that cannot be meant are refused.
+TEST_F(BramblixRun, AUsageErrorIsOneLineNamingTheOptionAndStatusTwo) {
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
+  const struct {
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {"--from -1", "--from -1: takes an order of the song, a whole number from 0 to 255"},
+      {"--from 0x10", "--from 0x10: takes an order of the song"},
+      {"--frm 3", "--frm: not an option or argument bramblix takes"},
+      {"--separation 101", "--separation 101: takes a percentage"},
+      {"--record o.mkv --record-seconds 99999999999999999999",
+       "--record-seconds 99999999999999999999: takes a number of seconds, more than 0 and at most "
+       "86400 (a day)"},
+      {"--record o.mkv --record-seconds nan", "--record-seconds nan: takes a number of seconds"},
+      {"--record o.mkv --record-size ''", "--record-size '': takes WIDTHxHEIGHT"},
+      {"--record o.mkv --record-size 7680x4320",
+       "--record-size 7680x4320: takes WIDTHxHEIGHT, both even, from 320x200 to 3840x2160 (a 4K "
+       "screen)"},
+      {"--record o.avi", "--record o.avi: takes a file name ending in .mkv, .mp4, .webm or .gif"},
+      {"--record-seconds 5", "--record-fps, --record-size and --record-seconds need --record FILE"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args), 2) << c.args << ": " << stderr_;
+    EXPECT_EQ(stderr_.rfind(std::string("bramblix: ") + c.line, 0), 0u) << stderr_;
+    EXPECT_TRUE(stderr_.ends_with(" (see --help)\n")) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(fs::exists(dir_ / "probe-started")) << c.args;
+    EXPECT_FALSE(fs::exists(dir_ / "o.mkv")) << c.args;
+  }
+}
+
 // Song and options files that are not plain files, or far larger than their format: one line
 // naming the file, and nothing starts.
 struct NotAFile {

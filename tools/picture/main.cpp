@@ -16,6 +16,7 @@
 #include "load_image.h"
 #include "reduce_colours.h"
 #include "show_bmp.h"
+#include "usage/usage.h"
 
 namespace {
 
@@ -70,12 +71,14 @@ int main(int argc, char** argv) {
                  "the whole image with black bars")
       ->check(CLI::IsMember({"crop", "letterbox"}, CLI::ignore_case));
   picture::ReduceOptions reduce;
-  app.add_option("--colours,--colors", reduce.colours, "use at most N colours (2 to 256)")
-      ->check(CLI::Range(2, 256));
+  usage::add_whole_number(app, "--colours,--colors", reduce.colours, 2, 256,
+                          "a number of colours from 2 to 256", "use at most N colours (2 to 256)")
+      ->type_name("N");
   app.add_flag("--dither", reduce.dither, "mix neighbouring colours for smoother gradients");
   app.add_flag("--black-first", reduce.black_first,
                "make colour 0 black (what the screen shows before and around the picture)");
-  CLI11_PARSE(app, argc, argv);
+  usage::word_errors(app);
+  if (const auto status = usage::parse(app, argc, argv)) return *status;
 
   // The output is settled first, so that nothing is decoded for a file that cannot be written.
   files::WriteError error;

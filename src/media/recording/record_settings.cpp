@@ -42,8 +42,8 @@ bool parse_frame_size(std::string_view text, int& width, int& height) {
       !parse_int(text.substr(x + 1), h)) {
     return false;
   }
-  // yuv420p halves both directions, so both must be even.
-  if (w < 320 || w > 7680 || h < 200 || h > 4320 || w % 2 != 0 || h % 2 != 0) return false;
+  // yuv420p halves both directions, so both must be even; at most what a 4K screen shows.
+  if (w < 320 || w > 3840 || h < 200 || h > 2160 || w % 2 != 0 || h % 2 != 0) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;

@@ -21,6 +21,7 @@
 #include "process/exit_handlers.h"
 #include "process/process_table.h"
 #include "process/standard_descriptors.h"
+#include "usage/usage.h"
 
 namespace pc {
 namespace detail {
@@ -125,7 +126,7 @@ void boot(int argc, char** argv, const ProgramSetup& setup) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    std::exit(app.exit(e));
+    std::exit(usage::end_with(app, e));
   }
   const bool shows_window = !setup.text_only && !opts.headless && display_available();
   const bool captures = !setup.text_only && !opts.capture_dir.empty();

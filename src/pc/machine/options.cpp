@@ -1,11 +1,13 @@
 // The options every program of the machine accepts, and what this program knows of itself.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "machine/machine_object.h"
 #include "pc/machine.h"
+#include "usage/decimal.h"
+#include "usage/usage.h"
 
 namespace pc {
 
@@ -15,19 +17,19 @@ constexpr double kSlowestSpeed = 0.01;
 constexpr double kFastestSpeed = 1000;
 
 std::string parse_window_size(const std::string& text, int& window_width, int& window_height) {
-  int width = 0;
-  int height = 0;
-  char x = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 ||
-      (x != 'x' && x != 'X')) {
-    return "expected WIDTHxHEIGHT, e.g. 1600x1200: " + text;
+  // In decimal, each at least the picture's 320 x 200 and at most 16384.
+  const auto x = text.find_first_of("xX");
+  const auto width = x == std::string::npos
+                         ? std::nullopt
+                         : usage::decimal_integer(std::string_view(text).substr(0, x));
+  const auto height = x == std::string::npos
+                          ? std::nullopt
+                          : usage::decimal_integer(std::string_view(text).substr(x + 1));
+  if (!width || !height || *width < 320 || *height < 200 || *width > 16384 || *height > 16384) {
+    return "WIDTHxHEIGHT, from 320x200 to 16384x16384, e.g. 1600x1200";
   }
-  if (width < 320 || height < 200 || width > 16384 || height > 16384) {
-    return "the window is at least 320x200 and at most 16384x16384: " + text;
-  }
-  window_width = width;
-  window_height = height;
+  window_width = static_cast<int>(*width);
+  window_height = static_cast<int>(*height);
   return "";
 }
 
@@ -42,29 +44,18 @@ void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
              options.headless = true;
              return;
            }
-           std::size_t used = 0;
-           double v = 0;
-           try {
-             v = std::stod(text, &used);
-           } catch (const std::exception&) {
-             used = 0;
+           const auto v = usage::decimal_number(text);
+           if (!v || !(*v >= kSlowestSpeed && *v <= kFastestSpeed)) {
+             throw usage::refusal("--speed", text, "a number from 0.01 to 1000, or max");
            }
-           if (used != text.size() || !(v >= kSlowestSpeed && v <= kFastestSpeed)) {
-             throw CLI::ValidationError("--speed",
-                                        text + " is not a number from 0.01 to 1000, nor max");
-           }
-           options.speed = v;
+           options.speed = *v;
            options.virtual_clock = false;
          },
          "Run the machine clock N times faster (0.01 to 1000); max: headless, as fast as this "
          "machine can, the same frames on every run (time jumps whenever every program waits)")
       ->type_name("N|max");
   // A wrong option is one line naming the program, as every other error of the machine.
-  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-    std::string name = failed->get_name();
-    name = name.substr(name.rfind('/') + 1);
-    return name + ": " + error.what() + " (see --help)\n";
-  });
+  usage::word_errors(app);
   if (windowed) {
     app.add_flag("--unpaced", options.unpaced, "Whole-frame copies do not wait for the retrace");
     app.add_option("--capture", options.capture_dir, "Write a PNG at each screen event into DIR")
@@ -73,9 +64,9 @@ void add_machine_options(CLI::App& app, Options& options, OptionSet set) {
     app.add_option_function<std::string>(
            "--window",
            [&options](const std::string& text) {
-             const std::string why =
+             const std::string takes =
                  parse_window_size(text, options.window_width, options.window_height);
-             if (!why.empty()) throw CLI::ValidationError("--window", why);
+             if (!takes.empty()) throw usage::refusal("--window", text, takes);
            },
            "The window's size at the start (default 1280x960)")
         ->type_name("WxH");

@@ -30,8 +30,9 @@ struct Options {
   bool sync_overlay = false;   // the sync overlay shown from the start
 };
 
-// Reads "WxH" for a window (each at least the picture's 320 x 200); returns what is wrong with
-// it, or nothing (empty) with the size set.
+// Reads "WxH" for a window, in decimal (each at least the picture's 320 x 200); returns what it
+// takes when `text` is not such a size (the end of a sentence "... takes "), or nothing (empty)
+// with the size set.
 std::string parse_window_size(const std::string& text, int& width, int& height);
 
 // Which options mean something for a program: one that never shows a window nor writes a

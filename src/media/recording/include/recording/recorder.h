@@ -44,7 +44,8 @@ struct RecordSettings {
 
 // "60", "30000/1001" or "display" (the display's own rate). Returns nothing when not a rate.
 std::optional<FrameRate> parse_frame_rate(std::string_view text);
-// "WxH", both even and within 320..7680 x 200..4320. Returns false when not such a size.
+// "WxH", both even and within 320..3840 x 200..2160 (a 4K screen). Returns false when not such a
+// size.
 bool parse_frame_size(std::string_view text, int& width, int& height);
 // The one line a user sees for an extension that cannot be recorded.
 std::string supported_extensions_message(const std::string& path);

@@ -1,0 +1,48 @@
+#include "usage/decimal.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace usage {
+
+namespace {
+
+// Digits, with a point among them when `point` may be; at least one digit.
+bool digits_only(std::string_view text, bool point) {
+  bool digit = false;
+  bool pointed = false;
+  for (const char c : text) {
+    if (c == '.' && point && !pointed) {
+      pointed = true;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::string_view unsigned_part(std::string_view text) {
+  return text.starts_with('-') ? text.substr(1) : text;
+}
+
+}  // namespace
+
+std::optional<long long> decimal_integer(std::string_view text) {
+  if (!digits_only(unsigned_part(text), false)) return std::nullopt;
+  long long value = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || rest != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> decimal_number(std::string_view text) {
+  if (!digits_only(unsigned_part(text), true)) return std::nullopt;
+  double value = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || rest != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace usage
