@@ -61,20 +61,30 @@ void RecordingSession::mixed(std::int64_t first_frame, const std::vector<std::in
   chunks_.push_back({first_frame, samples});
 }
 
+void RecordingSession::know_stream_offset() {
+  if (offset_known_) return;
+  // The stream frame heard at the first frame, counted as the stream counts its clock.
+  stream_offset_ =
+      player::stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
+  offset_known_ = true;
+}
+
+void RecordingSession::song_ended(std::int64_t frame) {
+  std::lock_guard lock(mutex_);
+  song_end_stream_ = frame;
+}
+
 bool RecordingSession::place_audio(std::int64_t limit) {
-  if (channels_ == 0) return true;
   std::deque<Chunk> chunks;
   {
     std::lock_guard lock(mutex_);
     if (!stream_begun_) return true;
-    if (!offset_known_) {
-      // The stream frame heard at the first frame, counted as the stream counts its clock.
-      stream_offset_ =
-          player::stream_frame_at(first_frame_ns_ - stream_start_ns_, setup_.settings.sample_rate);
-      offset_known_ = true;
-    }
+    know_stream_offset();
+    if (channels_ == 0) return true;
     chunks.swap(chunks_);
   }
+  // Nothing of the song once it has begun again, unless the show's ending is being recorded.
+  if (song_end_ >= 0 && ending_until_ < 0) limit = std::min(limit, song_end_);
   std::vector<std::int16_t> silence;
   auto it = chunks.begin();
   for (; it != chunks.end() && audio_written_ < limit; ++it) {
@@ -139,6 +149,19 @@ bool RecordingSession::on_frame(std::int64_t frame_ns, const media::ScreenImage&
   // Every retrace gets a frame; on the real clock a busy host may have let some pass unseen,
   // and those show what it sees now.
   for (std::int64_t i = last_frame_index_; i < index && !length_reached(); ++i) {
+    // The song has come to its end while the show goes on: the recording ends there.
+    if (song_end_ < 0 && setup_.seconds <= 0) {
+      std::lock_guard lock(mutex_);
+      if (song_end_stream_ >= 0 && stream_begun_) {
+        know_stream_offset();
+        song_end_ = song_end_stream_ - stream_offset_;
+      }
+    }
+    if (song_end_ >= 0 && ending_until_ < 0 &&
+        audio_frames_for(frames_, setup_.settings.sample_rate) >= song_end_) {
+      song_end_reached_ = true;
+      return false;
+    }
     ++frames_;
     if (!place_audio(audio_frames_for(frames_, setup_.settings.sample_rate)) ||
         !recorder_->add_frame(shown.pixels.data(), shown.dac.data())) {
@@ -173,6 +196,11 @@ bool RecordingSession::finish(bool cut_short, bool quiet) {
   const std::uintmax_t bytes = std::filesystem::file_size(setup_.path, error);
   const std::string facts =
       recording_facts(recorder_->seconds(), recorder_->frames_written(), error ? 0 : bytes);
+  if (song_end_reached_) {
+    std::fprintf(stderr,
+                 "bramblix: the song came to its end and began again before the show ended; the "
+                 "recording stops there (--record-seconds N records longer)\n");
+  }
   if (cut_short) {
     std::fprintf(stderr, "bramblix: the recording was cut short; %s holds what was recorded: %s\n",
                  setup_.path.c_str(), facts.c_str());

@@ -46,6 +46,9 @@ class RecordingSession final : public player::MixedAudioTap {
 
   void stream_begins(std::int64_t machine_ns) override;
   void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) override;
+  // Without a length asked for, the recording stops where the song ends or begins again while
+  // the show goes on: a show whose song never brings it to its end would never end.
+  void song_ended(std::int64_t frame) override;
 
   // The display frame that starts at machine time `frame_ns`, as the display shows it. False once
   // the recording is over: its length is reached, or the file cannot be written (then error()
@@ -63,6 +66,8 @@ class RecordingSession final : public player::MixedAudioTap {
   bool ending_over() const { return ending_until_ >= 0 && frames_ >= ending_until_; }
 
   bool length_reached() const { return length_frames_ > 0 && frames_ >= length_frames_; }
+  // The recording stopped where the song came to its end (song_ended).
+  bool song_end_reached() const { return song_end_reached_; }
   const std::string& error() const { return recorder_->error(); }
 
  private:
@@ -70,6 +75,9 @@ class RecordingSession final : public player::MixedAudioTap {
     std::int64_t first;  // stream frame of its first sample
     std::vector<std::int16_t> samples;
   };
+  // Works out the stream frame heard at the first frame, once the stream has begun (with
+  // mutex_ held).
+  void know_stream_offset();
   // Hands the recorder the music up to file frame `limit`, silence where the song stood still.
   bool place_audio(std::int64_t limit);
   // Hands the recorder the next `frames` frames of music, through the ending's fade once it has
@@ -86,6 +94,7 @@ class RecordingSession final : public player::MixedAudioTap {
   std::deque<Chunk> chunks_;
   std::int64_t stream_start_ns_ = 0;
   bool stream_begun_ = false;
+  std::int64_t song_end_stream_ = -1;  // the stream frame where the song ended, once it has
 
   // The main thread's own.
   std::int64_t frames_ = 0;
@@ -98,6 +107,8 @@ class RecordingSession final : public player::MixedAudioTap {
   std::int64_t fade_from_ = 0;
   std::vector<std::int16_t> faded_;
   std::int64_t ending_until_ = -1;  // the frames recorded once the ending is over
+  std::int64_t song_end_ = -1;      // the file frame where the song ended, once known
+  bool song_end_reached_ = false;
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   ProgressPrinter printer_{ProgressPrinter::Style::kNone, "recording", began_};
   const TDVTInfo* record_ = nullptr;

@@ -60,9 +60,9 @@ int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& c
   progress.stop();
   if (recording != nullptr) {
     driver.stop();
-    const bool whole = recording->length_reached() || status < 128;
-    if (!recording->finish(!whole, watch.quiet)) return 1;
-    return recording->length_reached() ? 0 : status;
+    const bool stopped = recording->length_reached() || recording->song_end_reached();
+    if (!recording->finish(!stopped && status >= 128, watch.quiet)) return 1;
+    return stopped ? 0 : status;
   }
   const bool ended_by_itself = ending.begun();  // not ended in the window nor by a signal
   driver.stop();

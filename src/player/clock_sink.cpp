@@ -1,5 +1,6 @@
 // The stream without a device: it runs on the machine clock, each tick heard at its own machine
 // time, and a tap (a recording) is given every sample mixed.
+#include <optional>
 #include <vector>
 
 #include "pc/time.h"
@@ -25,6 +26,10 @@ class ClockSink final : public StreamSink {
     scratch_.clear();
     const bool caught_up = step_on_clock(core, rate_, elapsed_ns, kTicksPerPass, &scratch_);
     if (!scratch_.empty()) tap_->mixed(first, scratch_);
+    if (core.song_end() != told_end_) {
+      told_end_ = core.song_end();
+      if (told_end_) tap_->song_ended(*told_end_);
+    }
     return caught_up;
   }
   void catch_up(PlayerCore& core) override {
@@ -45,6 +50,7 @@ class ClockSink final : public StreamSink {
   std::vector<std::int16_t> scratch_;
   bool begun_ = false;
   std::int64_t start_ns_ = 0;
+  std::optional<std::int64_t> told_end_;  // the song's end the tap was told of
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ void PlayerCore::command(std::uint16_t command) {
     at_start_order_ = false;
     drop_unheard();
     playing_ = true;
+    loops_at_start_ = -1;
+    song_end_.reset();
   } else if (command == 0 && !playing_) {
     at_start_order_ = false;
     // The stream stood still while stopped; the song starts where the listener is now.
@@ -50,6 +52,8 @@ bool PlayerCore::mix_until(std::int64_t until, std::vector<std::int16_t>* out, i
   for (int n = 0; playing_ && mixed_end_ <= until; ++n) {
     if (n == max_ticks) return false;
     const Song::Tick tick = song_.render_tick();
+    if (loops_at_start_ < 0) loops_at_start_ = tick.loops;
+    if (tick.loops != loops_at_start_ && !song_end_) song_end_ = mixed_end_;
     pending_.push_back({mixed_end_, tick.order, tick.row, tick.frame, tick.speed, tick.tempo});
     const auto frames = static_cast<std::int64_t>(tick.samples.size()) / song_.output_channels();
     mixed_end_ += std::max<std::int64_t>(frames, 1);

@@ -99,6 +99,7 @@ Song::Tick Song::render_tick() {
   tick.frame = fi.frame;
   tick.speed = fi.speed;
   tick.tempo = fi.bpm;
+  tick.loops = fi.loop_count;
   tick.samples = {static_cast<const std::int16_t*>(fi.buffer),
                   static_cast<std::size_t>(fi.buffer_size) / sizeof(std::int16_t)};
   return tick;

@@ -273,6 +273,27 @@ TEST_F(RecordingRun, ItEndsWithTheMusicFadingOverTwoSeconds) {
   }
 }
 
+// A show that would never end (its program waits for ever) is recorded to where its song comes
+// to its end and begins again, with a line saying so; a length asked for records on.
+TEST_F(RecordingRun, WithoutALengthItStopsWhereTheSongBeginsAgain) {
+  setenv("PROBE_FOREVER", "1", 1);
+  ASSERT_EQ(run("--record show.mkv"), 0) << stderr_;
+  EXPECT_NE(stderr_.find("bramblix: the song came to its end and began again before the show "
+                         "ended; the recording stops there (--record-seconds N records longer)\n"),
+            std::string::npos)
+      << stderr_;
+  const DecodedFile file = decode_file((dir_ / "show.mkv").string());
+  ASSERT_TRUE(file.ok);
+  // The song: 2 orders of 64 one-tick rows, 441 samples a tick at 125 beats a minute.
+  const double song_s = 2 * 64 * 441 / 22050.0;
+  EXPECT_NEAR(file.video_seconds, song_s, 1.0 / kDisplayHz);
+  EXPECT_NEAR(file.audio_seconds, file.video_seconds, 1.0 / kDisplayHz);
+  ASSERT_EQ(run("--record longer.mkv --record-seconds 4"), 0) << stderr_;
+  unsetenv("PROBE_FOREVER");
+  EXPECT_EQ(stderr_.find("began again"), std::string::npos) << stderr_;
+  EXPECT_EQ(decode_file((dir_ / "longer.mkv").string()).frames.size(), 280u);
+}
+
 TEST_F(RecordingRun, TwoRecordingsOfTheSameShowAreIdentical) {
   ASSERT_EQ(run("--record one.mkv"), 0) << stderr_;
   ASSERT_EQ(run("--record two.mkv"), 0) << stderr_;
@@ -382,7 +403,8 @@ class BackgroundRecording : public RecordingRun {
 };
 
 TEST_F(BackgroundRecording, AnInterruptedRecordingIsClosedIntoAPlayableFile) {
-  const pid_t pid = start("--record show.mkv", 100000);  // a second of the show, then Ctrl-C
+  const pid_t pid =
+      start("--record show.mkv --record-seconds 600", 100000);  // a second of the show, then Ctrl-C
   EXPECT_FALSE(fs::exists(dir_ / "show.mkv"));
   EXPECT_EQ(end(pid, SIGINT), 130) << stderr_;
   EXPECT_NE(stderr_.find("cut short"), std::string::npos) << stderr_;
@@ -398,7 +420,7 @@ TEST_F(BackgroundRecording, AKilledRecordingLeavesNothing) {
   dir_.write("victim.txt", std::string("not a recording"));
   fs::create_symlink("victim.txt", dir_ / "show.mkv.part");
   const auto before = names();
-  const pid_t pid = start("--record show.mkv", 100000);
+  const pid_t pid = start("--record show.mkv --record-seconds 600", 100000);
   EXPECT_EQ(end(pid, SIGKILL), 128 + SIGKILL);
   auto after = names();
   after.erase("stderr.txt");
@@ -412,7 +434,7 @@ TEST_F(BackgroundRecording, AKilledRecordingLeavesNothing) {
 // One recorder a file: a second one to the same path is refused in one line before anything
 // runs, and the first one's file is whole.
 TEST_F(BackgroundRecording, ASecondRecordingOfTheSameFileIsRefused) {
-  const pid_t pid = start("--record show.mkv", 10000);
+  const pid_t pid = start("--record show.mkv --record-seconds 600", 10000);
   EXPECT_EQ(run("--record show.mkv --record-seconds 1"), 1) << stderr_;
   EXPECT_EQ(stderr_, "bramblix: cannot write show.mkv: another program is writing it now\n");
   EXPECT_EQ(end(pid, SIGINT), 130) << stderr_;

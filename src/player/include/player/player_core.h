@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "dvt_record/dvt_info.h"
@@ -46,6 +47,9 @@ class PlayerCore {
   // How many ticks have been published so far (the stream tells the machine after each).
   std::uint64_t ticks_published() const { return published_; }
   std::int64_t mixed_end() const { return mixed_end_; }
+  // The stream frame at which the song, played from its last start, first came to its end and
+  // began again (the module library's loop count went up); none until it has.
+  std::optional<std::int64_t> song_end() const { return song_end_; }
   // True once after a restart or a jump: audio rendered ahead is stale and should be dropped.
   bool take_flush();
   // After the device dropped its stale audio: the stream goes on from `position`.
@@ -79,6 +83,8 @@ class PlayerCore {
   bool at_start_order_ = false;  // the song stands at the start order and has not played since
   int applied_volume_ = -1;
   std::int64_t mixed_end_ = 0;
+  int loops_at_start_ = -1;  // the loop count of the first tick after a start; -1 until it
+  std::optional<std::int64_t> song_end_;
   std::int64_t last_heard_ = 0;
   std::uint64_t published_ = 0;
   std::deque<PendingTick> pending_;

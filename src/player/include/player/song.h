@@ -29,6 +29,7 @@ class Song {
     int frame = 0;  // tick within the row; 0 starts the row
     int speed = 0;  // ticks per row
     int tempo = 0;  // beats per minute
+    int loops = 0;  // how often the song has come to its end and begun again
     std::span<const std::int16_t> samples;
   };
   // Renders the next tick. The song loops at its end.

@@ -80,6 +80,8 @@ class MixedAudioTap {
   // Interleaved samples, the first of them at stream frame `first_frame`; a later call never
   // starts before this one ends (a gap is silence: the song stood still).
   virtual void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) = 0;
+  // The song came to its end and began again at stream frame `frame` (said once a start).
+  virtual void song_ended(std::int64_t /*frame*/) {}
 };
 
 // Drives the stream: on a thread of its own with a seat on the machine clock (stream_thread.cpp),
