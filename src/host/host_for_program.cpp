@@ -1,22 +1,51 @@
 // The host mode of `bramblix` for a program started on its own: no song and no resident player,
 // only the machine, its window and its capture, with the program as the only child.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "dos/child_process.h"
+#include "files/printable.h"
 #include "host/host.h"
 #include "machine/boot.h"
 #include "usage/usage.h"
 
 namespace host {
 
+namespace {
+
+// Whether `program` is what a program started on its own sets (pc::boot): the full path of a
+// program file beside this one, not this one itself. Anything else came from outside.
+bool set_by_a_program(const std::string& program) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error || program.empty() || program.front() != '/') return false;
+  const fs::path asked(program);
+  struct stat status {};
+  return asked.parent_path() == self.parent_path() && asked != self &&
+         stat(program.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(program.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
 std::optional<int> program_if_asked(int argc, char** argv) {
   const char* asked = std::getenv(pc::detail::kHostForVariable);
   if (asked == nullptr || *asked == '\0') return std::nullopt;
   const std::string program = asked;
   unsetenv(pc::detail::kHostForVariable);
+  if (!set_by_a_program(program)) {
+    std::fprintf(stderr,
+                 "bramblix: %s is \"%s\", not a program of the show beside bramblix; start "
+                 "bramblix without it\n",
+                 pc::detail::kHostForVariable, files::printable(program).c_str());
+    return 70;
+  }
   const std::string name = std::filesystem::path(program).filename().string();
 
   // The program has read this command line already: it parses.

@@ -207,6 +207,25 @@ TEST_F(BramblixRun, PlainProgressLinesWhenStandardErrorIsAFileAndNoneWhenQuiet) 
   EXPECT_EQ(stderr_, "");
 }
 
+// The variable a program started on its own sets to hand itself to bramblix names a program of
+// the show beside bramblix; any other value came from outside and runs nothing.
+TEST_F(BramblixRun, AHostForAProgramNotBesideBramblixIsRefused) {
+  dir_.write("BRAMBLIX.VTO", kGoodVto);
+  dir_.write("evil.sh", std::string("#!/bin/sh\ntouch ran\n"));
+  fs::permissions(dir_ / "evil.sh", fs::perms::owner_all);
+  for (const std::string& program : {(dir_ / "evil.sh").string(), std::string("evil.sh"),
+                                     std::string("/bin/true"), std::string(BRAMBLIX_PLAYER)}) {
+    ::setenv("BRAMBLIX_HOST_FOR", program.c_str(), 1);
+    EXPECT_EQ(run(), 70) << program << ": " << stderr_;
+    ::unsetenv("BRAMBLIX_HOST_FOR");
+    EXPECT_EQ(stderr_.rfind("bramblix: BRAMBLIX_HOST_FOR is \"" + program + "\"", 0), 0u)
+        << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(fs::exists(dir_ / "ran")) << program;
+    EXPECT_FALSE(fs::exists(dir_ / "probe-started")) << program;
+  }
+}
+
 // A program named bramblix after /sh: would be a player under the player, which would start
 // another, and so on: the second one refuses in one line, and the show ends.
 TEST_F(BramblixRun, APlayerRefusesToRunUnderAPlayer) {

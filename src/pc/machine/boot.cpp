@@ -21,6 +21,7 @@
 #include "process/exit_handlers.h"
 #include "process/process_table.h"
 #include "process/standard_descriptors.h"
+#include "usage/decimal.h"
 #include "usage/usage.h"
 
 namespace pc {
@@ -39,9 +40,8 @@ std::string lower_program_name(const char* argv0) {
 void apply_heap_setting(std::uint32_t requested) {
   std::uint32_t bytes = requested ? requested : (kHeapEndSegment - kHeapSegment) * 16u;
   if (const char* limit = std::getenv(kHeapLimitVariable)) {
-    char* end = nullptr;
-    unsigned long v = std::strtoul(limit, &end, 0);
-    if (end != limit) bytes = std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(v));
+    const auto v = usage::decimal_integer(limit);
+    if (v && *v >= 0) bytes = static_cast<std::uint32_t>(std::min<long long>(bytes, *v));
   }
   set_heap_size(bytes);
 }
