@@ -93,5 +93,5 @@ int main(int argc, char** argv) {
       core.mutex(), [record] { return pc::shared_load32(&record->tickCounter); }, show_song->path);
 
   return bramblix::run_show(*program, record, core, driver, recording.get(), line.watch,
-                            show_song->title);
+                            show_song->title, show_song->reaches_show_end);
 }

@@ -31,6 +31,7 @@ std::string clock_text(double seconds) {
 }
 
 std::string format_progress(const Progress& p) {
+  const bool known = p.end_known || (p.frames && p.length_frames > 0);
   const double done = share_done(p);
   std::string to_go = "?:??";
   if (done >= 1.0) {
@@ -42,12 +43,15 @@ std::string format_progress(const Progress& p) {
   std::snprintf(text, sizeof text, "%02d:%02d", p.seq, p.pos);
   std::string line =
       (p.program.empty() ? "" : p.program + "  ") + (p.song.empty() ? "" : p.song + "  ") + text;
-  if (p.frames) {
+  if (p.frames && known) {
     std::snprintf(text, sizeof text, "  %3d%%  %lld frames", static_cast<int>(done * 100.0),
                   static_cast<long long>(*p.frames));
     line += text;
+  } else if (p.frames) {
+    line += "  " + std::to_string(*p.frames) + " frames";
   }
-  return line + "  elapsed " + clock_text(p.elapsed_s) + "  about " + to_go + " to go";
+  line += "  elapsed " + clock_text(p.elapsed_s);
+  return line + (known ? "  about " + to_go + " to go" : "  time to go unknown");
 }
 
 std::string recording_facts(double seconds, std::int64_t frames, std::uintmax_t bytes) {

@@ -23,7 +23,8 @@ struct Progress {
   // A recording's frames so far, and the length asked for (0: until the show ends).
   std::optional<std::int64_t> frames;
   std::int64_t length_frames = 0;
-  std::string song;  // the song's title ("astrell calling"); empty when it has none
+  std::string song;       // the song's title ("astrell calling"); empty when it has none
+  bool end_known = true;  // false: the song never reaches end_order, so nothing tells the end
 };
 
 // How much of the way is done, 0 to 1: the frames against the length asked for, or else the song
@@ -33,6 +34,8 @@ double share_done(const Progress& progress);
 // "orbika.exe  astrell calling  11:32  elapsed 1:05  about 0:58 to go", and for a recording
 // "orbika.exe  11:32   47%  3312 frames  elapsed 0:41  about 0:46 to go". The time to go is the
 // pace so far applied to what is left; "?:??" until half a percent is done, 0:00 at the end.
+// When the end is not known (a song that never reaches the end order, no length asked for), the
+// line ends "time to go unknown", and a recording's share is left out.
 std::string format_progress(const Progress& progress);
 
 // "1:05": a time in whole minutes and seconds.

@@ -41,8 +41,10 @@ std::unique_ptr<RecordingSession> RecordingSession::open(const RecordOptions& op
 }
 
 void RecordingSession::show_progress(ProgressPrinter::Style style, const TDVTInfo* record,
-                                     const std::string& song_title, int start_order, pid_t root) {
+                                     const std::string& song_title, int start_order, pid_t root,
+                                     bool end_known) {
   printer_ = ProgressPrinter(style, "recording", began_);
+  end_known_ = end_known;
   record_ = record;
   song_title_ = song_title;
   start_order_ = start_order;
@@ -178,6 +180,7 @@ void RecordingSession::report_progress(bool force) {
   if (!force && now < printer_.next_due()) return;
   Progress p = progress_of(record_, root_, start_order_);
   p.song = song_title_;
+  p.end_known = end_known_;
   p.frames = frames_;
   p.length_frames = length_frames_;
   p.elapsed_s = std::chrono::duration<double>(now - began_).count();

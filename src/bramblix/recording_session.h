@@ -42,7 +42,8 @@ class RecordingSession final : public player::MixedAudioTap {
   // What the progress line reports on: the record of the song that starts at `start_order`,
   // and the show's first program `root`.
   void show_progress(ProgressPrinter::Style style, const TDVTInfo* record,
-                     const std::string& song_title, int start_order, pid_t root);
+                     const std::string& song_title, int start_order, pid_t root,
+                     bool end_known = true);
 
   void stream_begins(std::int64_t machine_ns) override;
   void mixed(std::int64_t first_frame, const std::vector<std::int16_t>& samples) override;
@@ -114,6 +115,7 @@ class RecordingSession final : public player::MixedAudioTap {
   const TDVTInfo* record_ = nullptr;
   int start_order_ = 0;
   std::string song_title_;
+  bool end_known_ = true;  // the song reaches the end order (Progress::end_known)
   pid_t root_ = 0;
 };
 

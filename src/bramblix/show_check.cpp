@@ -77,7 +77,7 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
       song ? files::read_regular_file(*song, files::kMaxSongBytes, why) : std::nullopt;
   const SongFinding finding = bytes ? check_song(*song, as_bytes(*bytes)) : SongFinding{};
   if (can_start) *can_start = finding.playable;
-  if (title && bytes) *title = module_title(*bytes);
+  if (title && bytes) *title = module_title(as_bytes(*bytes));
   if (!bytes && !song_option.empty()) {
     lines.push_back(song_option + ": cannot be read (" + why +
                     "); bramblix cannot start the "

@@ -18,11 +18,12 @@ Progress progress_of(const TDVTInfo* record, pid_t root, int start_order) {
 }
 
 ShowProgress::ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order,
-                           std::string song_title)
+                           std::string song_title, bool end_known)
     : record_(record),
       printer_(style, ""),
       start_order_(start_order),
-      song_title_(std::move(song_title)) {}
+      song_title_(std::move(song_title)),
+      end_known_(end_known) {}
 
 ShowProgress::~ShowProgress() {
   stop();
@@ -54,6 +55,7 @@ void ShowProgress::run(pid_t root) {
     }
     Progress p = progress_of(record_, root, start_order_);
     p.song = song_title_;
+    p.end_known = end_known_;
     p.elapsed_s = static_cast<double>(pc::machine_ns() - start_ns) / 1e9;
     printer_.print(format_progress(p), ProgressPrinter::Clock::now());
   }

@@ -15,8 +15,9 @@ namespace bramblix {
 
 class ShowProgress {
  public:
+  // `end_known`: whether the song reaches the show's end order (Progress::end_known).
   ShowProgress(const TDVTInfo* record, ProgressPrinter::Style style, int start_order,
-               std::string song_title);
+               std::string song_title, bool end_known = true);
   ~ShowProgress();
   ShowProgress(const ShowProgress&) = delete;
   ShowProgress& operator=(const ShowProgress&) = delete;
@@ -32,6 +33,7 @@ class ShowProgress {
   ProgressPrinter printer_;
   int start_order_;
   std::string song_title_;
+  bool end_known_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // guarded by mutex_

@@ -29,7 +29,7 @@ struct PlayerAnswersEnd {
 
 int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& core,
              player::StreamDriver& driver, RecordingSession* recording, const WatchOptions& watch,
-             const std::string& song_title) {
+             const std::string& song_title, bool song_reaches_end) {
   const PlayerAnswersEnd answers_end;
   const auto child = host::spawn_program(program);
   if (!child) {
@@ -38,14 +38,14 @@ int run_show(const std::string& program, TDVTInfo* record, player::PlayerCore& c
     return 1;
   }
   const auto style = ProgressPrinter::style_for(watch.quiet, isatty(STDERR_FILENO) != 0);
-  ShowProgress progress(record, style, watch.from, song_title);
+  ShowProgress progress(record, style, watch.from, song_title, song_reaches_end);
   ShowEnding ending(driver, kEndFadeSeconds);
   MuteState mute;
   host::Hooks hooks;
   hooks.song = song_face(*record, core, mute);
   hooks.song.title = song_title;
   if (recording != nullptr) {
-    recording->show_progress(style, record, song_title, watch.from, *child);
+    recording->show_progress(style, record, song_title, watch.from, *child, song_reaches_end);
     hooks.on_frame = [recording](std::int64_t frame_ns, const media::ScreenImage& image) {
       return recording->on_frame(frame_ns, image);
     };

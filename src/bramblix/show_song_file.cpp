@@ -4,6 +4,7 @@
 #include "error_line.h"
 #include "files/read_file.h"
 #include "pc/dos.h"
+#include "progress.h"
 #include "song_preflight.h"
 #include "song_title.h"
 
@@ -45,6 +46,7 @@ std::optional<ShowSong> open_show_song(const player::VtoOptions& vto, const Watc
     error_line("cannot play " + show.path + ": " + why);
     return std::nullopt;
   }
+  show.reaches_show_end = show.song->restart_at(kShowEndOrder);
   if (!show.song->restart_at(watch.from)) {
     error_line(start_order_error(watch.from, song_option.empty() ? vto.song : show.path,
                                  show.song->length()));

@@ -15,7 +15,8 @@ struct ShowSong {
   std::string path;
   std::string bytes;
   std::unique_ptr<player::Song> song;
-  std::string title;  // the module's own ("astrell calling"); may be empty
+  std::string title;             // the module's own ("astrell calling"); may be empty
+  bool reaches_show_end = true;  // played from its start, the song reaches the show's end order
 };
 
 // The song's file: `song_option` (--song FILE, a path as given) when there is one, else the song
