@@ -18,18 +18,19 @@ namespace host {
 
 namespace {
 
-// Whether `program` is what a program started on its own sets (pc::boot): the full path of a
-// program file beside this one, not this one itself. Anything else came from outside.
+// Whether `program` is what a program started on its own sets (pc::boot): the full path of the
+// program file whose directory holds the bramblix that is this process, not this one itself.
+// Anything else came from outside.
 bool set_by_a_program(const std::string& program) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error || program.empty() || program.front() != '/') return false;
+  const fs::path self("/proc/self/exe");
   const fs::path asked(program);
   struct stat status {};
-  return asked.parent_path() == self.parent_path() && asked != self &&
-         stat(program.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(program.c_str(), X_OK) == 0;
+  return !program.empty() && program.front() == '/' &&
+         fs::equivalent(asked.parent_path() / "bramblix", self, error) && !error &&
+         !fs::equivalent(asked, self, error) && !error && stat(program.c_str(), &status) == 0 &&
+         S_ISREG(status.st_mode) && access(program.c_str(), X_OK) == 0;
 }
 
 }  // namespace

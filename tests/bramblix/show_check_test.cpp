@@ -227,7 +227,7 @@ TEST_F(ShowCheckRun, CheckAloneNamesAProgramThatCannotStartAndExitsOne) {
     c.make(dir_.path());
     EXPECT_EQ(Run(c.args), 1) << c.what << ": " << out_ << err_;
     EXPECT_EQ(out_.rfind(c.says, 0), 0u) << c.what << ": " << out_;
-    EXPECT_EQ(Lines(out_), 1) << c.what << ": " << out_;
+    EXPECT_EQ(Lines(out_), 2) << c.what << ": " << out_;  // and the song's title
     fs::remove(dir_ / "rundale.exe");
     SetUp();  // the program back as it was
   }
@@ -270,12 +270,12 @@ TEST_F(ShowCheckRun, NothingThatIsNoFileIsRead) {
         fs::resize_file(path, std::uintmax_t{3} << 30);
         break;
     }
+    const bool song = std::string(c.name) == "ASTRELLC.MOD";
     EXPECT_EQ(Run("--check"), 1) << c.name << ": " << err_;
     EXPECT_NE(out_.find("bramblix: " + std::string(c.says)), std::string::npos) << out_;
-    EXPECT_EQ(Lines(out_), 1) << out_;
+    EXPECT_EQ(Lines(out_), song ? 1 : 2) << out_;  // with a song to read, its title too
     // Before the show: a song that cannot be read stops it in one line; a picture's line comes
     // before the show, which then goes on.
-    const bool song = std::string(c.name) == "ASTRELLC.MOD";
     EXPECT_EQ(Run(""), song ? 1 : 7) << c.name << ": " << err_;
     EXPECT_NE(err_.find(song ? "cannot read the song" : c.says), std::string::npos) << err_;
     fs::remove_all(path);
