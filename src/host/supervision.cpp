@@ -276,8 +276,9 @@ class HostLoop {
   void open_window_once_asked() {
     if (presenter_tried_ || !shared().graphics_requested.load()) return;
     presenter_tried_ = true;
+    // Before the window opens: the display may go away while it does.
+    on_display_lost(end_for_lost_display);
     presenter_ = open_window();
-    if (presenter_->shows()) on_display_lost(end_for_lost_display);
   }
 
   // Presents the screen, at most about 120 times a second of wall time whatever the machine's
