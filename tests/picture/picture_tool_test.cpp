@@ -123,8 +123,7 @@ class PictureTool : public test_machine::MachineTest {
   // `prefix` goes before the tool on its command line (a limit for it).
   int Run(const std::string& args, const std::string& prefix = "") {
     const std::string command = "cd '" + dir_.path().string() + "' && " + prefix + "'" +
-                                BRAMBLIX_PICTURE +
-                                "' " + args + " >stdout.txt 2>stderr.txt";
+                                BRAMBLIX_PICTURE + "' " + args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     const auto slurp = [this](const char* name) {
       const std::string text = dir_.read(name);
