@@ -60,7 +60,7 @@ function(bramblix_program target dos_name)
 endfunction()
 
 add_subdirectory(src/pc/one_process)
-foreach(dir files dvt_record picture_format player sync gfx render seq fade torus parts media/png
+foreach(dir files usage dvt_record picture_format player sync gfx render seq fade torus parts media/png
             media/overlay)
   if(EXISTS ${PROJECT_SOURCE_DIR}/src/${dir}/CMakeLists.txt)
     add_subdirectory(src/${dir})

@@ -38,11 +38,24 @@ std::optional<long long> decimal_integer(std::string_view text) {
 }
 
 std::optional<double> decimal_number(std::string_view text) {
-  if (!digits_only(unsigned_part(text), true)) return std::nullopt;
-  double value = 0;
-  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || rest != text.data() + text.size()) return std::nullopt;
-  return value;
+  const std::string_view digits = unsigned_part(text);
+  if (!digits_only(digits, true)) return std::nullopt;
+  // Digit by digit, whatever the locale says a decimal point is (and the browser build's library
+  // has no from_chars for doubles).
+  long double value = 0;
+  long double place = 1;
+  bool fraction = false;
+  for (const char c : digits) {
+    if (c == '.') {
+      fraction = true;
+    } else if (fraction) {
+      place /= 10;
+      value += place * (c - '0');
+    } else {
+      value = value * 10 + (c - '0');
+    }
+  }
+  return static_cast<double>(text.starts_with('-') ? -value : value);
 }
 
 }  // namespace usage

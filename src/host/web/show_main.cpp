@@ -25,6 +25,7 @@
 #include "show_setup.h"
 #include "show_song_file.h"
 #include "song_preflight.h"
+#include "usage/usage.h"
 
 #include "web_host.h"
 
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
       "runs the program named after /sh: (or PROGRAM)"};
   bramblix::CommandLine line;
   bramblix::add_command_line(app, line);
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = usage::parse(app, argc, argv)) return *status;
   if (!web::host_shows_machine()) line.machine.headless = true;  // Node: no page, no audio
   if (const auto refusal = bramblix::record_refusal(line.record, line.machine.unpaced)) {
-    bramblix::error_line(*refusal);
-    return 1;
+    bramblix::error_line(*refusal + " (see --help)");
+    return usage::kUsageStatus;
   }
 
   // The command line's settings (no settings file here), in the show directory it runs in.
@@ -82,7 +83,10 @@ int main(int argc, char** argv) {
   auto vto = bramblix::read_options(true);
   if (!vto) return 1;
   if (settings.volume) vto->volume = *settings.volume;
-  if (line.check_only) return bramblix::report_show_check(*vto, stdout, line.desktop.song) ? 0 : 1;
+  if (line.check_only) {
+    const std::string& program = line.program.empty() ? vto->program : line.program;
+    return bramblix::report_show_check(*vto, program, stdout, line.desktop.song) ? 0 : 1;
+  }
   const auto program = bramblix::choose_program(*vto, line);
   if (!program) return 1;
   const auto show_song = bramblix::open_show_song(*vto, line.watch, line.desktop.song);

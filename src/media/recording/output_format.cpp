@@ -44,4 +44,8 @@ std::string supported_extensions() {
   return text;
 }
 
+std::string supported_extensions_message(const std::string& path) {
+  return "cannot record " + path + ": the file name must end in " + supported_extensions();
+}
+
 }  // namespace recording

@@ -1,8 +1,8 @@
-// Reading the recording settings a user types.
+// Reading the recording settings a user types (in a file of its own, without FFmpeg: the
+// browser build reads the same command line).
 #include <charconv>
 #include <numeric>
 
-#include "output_format.h"
 #include "recording/recorder.h"
 
 namespace recording {
@@ -47,11 +47,6 @@ bool parse_frame_size(std::string_view text, int& width, int& height) {
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
-}
-
-std::string supported_extensions_message(const std::string& path) {
-  return "cannot record " + path + ": the file name must end in " +
-         recording::supported_extensions();
 }
 
 }  // namespace recording
