@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "screenshot/png_files.h"
+#include "png/png_image.h"
 
 namespace screenshot {
 namespace {
@@ -100,10 +100,12 @@ std::optional<ScreenshotPair> write_screenshot_pair_into(const std::filesystem::
   std::array<std::uint8_t, 768> palette;
   for (int i = 0; i < 768; ++i) palette[i] = to_8bit(dac[i]);
   const std::vector<std::uint8_t> scaled = scale_picture(pixels, dac, kScaleX, kScaleY);
-  if (!write_rgb_png(pair.scaled, scaled.data(), pair.width, pair.height, why)) {
+  if (!png::write_rgb(pair.scaled, scaled.data(), pair.width, pair.height, png::Purpose::kKeep,
+                      why)) {
     return std::nullopt;
   }
-  if (!write_indexed_png(pair.raw, pixels, kPictureWidth, kPictureHeight, palette.data(), why)) {
+  if (!png::write_indexed(pair.raw, pixels, kPictureWidth, kPictureHeight, palette,
+                          png::Purpose::kKeep, why)) {
     std::filesystem::remove(pair.scaled, ec);  // a pair or nothing
     return std::nullopt;
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "overlay/bitmap_font.h"
-#include "screenshot/png_files.h"
+#include "png/png_image.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ TEST(SyncOverlay, DrawnFromAKnownSnapshotMatchesTheGoldenPicture) {
   if (std::getenv("BRAMBLIX_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::remove(OVERLAY_GOLDEN);
     std::string why;
-    ASSERT_TRUE(screenshot::write_argb_png(OVERLAY_GOLDEN, drawn.pixels.data(), drawn.width,
-                                           drawn.height, why))
+    ASSERT_TRUE(png::write_argb(OVERLAY_GOLDEN, drawn.pixels.data(), drawn.width, drawn.height,
+                                png::Purpose::kKeep, why))
         << why;
   }
   std::vector<std::uint32_t> golden;
   int width = 0, height = 0;
-  ASSERT_TRUE(screenshot::read_argb_png(OVERLAY_GOLDEN, golden, width, height));
+  ASSERT_TRUE(png::read_argb_png(OVERLAY_GOLDEN, golden, width, height));
   ASSERT_EQ(width, kPanelWidth);
   ASSERT_EQ(height, kPanelHeight);
   int differing = 0;

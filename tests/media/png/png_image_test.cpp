@@ -58,6 +58,38 @@ TEST(IndexedPng, FailedWriteNamesThePathAndTheReason) {
   }
 }
 
+// A capture goes over a file of its name (a run into the same folder again); a picture someone
+// keeps never does.
+TEST(Png, CapturesReplaceAFileKeptPicturesRefuseTo) {
+  const std::array<std::uint8_t, 64000> pixels{};
+  const std::array<std::uint8_t, 768> palette{};
+  const std::uint8_t rgb[3 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::string path = temp_file("earlier.png");
+  struct Case {
+    png::Purpose purpose;
+    bool indexed;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{png::Purpose::kCapture, true, true}, Case{png::Purpose::kKeep, true, false},
+        Case{png::Purpose::kKeep, false, false}}) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("someone's own", file);
+    std::fclose(file);
+    std::string why;
+    const bool written =
+        c.indexed ? png::write_indexed(path, pixels.data(), 320, 200, palette, c.purpose, why)
+                  : png::write_rgb(path, rgb, 2, 2, c.purpose, why);
+    EXPECT_EQ(written, c.written) << why;
+    EXPECT_EQ(std::filesystem::file_size(path) == 13, !c.written);
+    if (!c.written) {
+      EXPECT_NE(why.find("File exists"), std::string::npos) << why;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(IndexedPng, ReadingSomethingElseFails) {
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> palette8{};

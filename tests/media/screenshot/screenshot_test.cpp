@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "fresh_directory.h"
-#include "screenshot/png_files.h"
+#include "png/png_image.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(Screenshot, ThePairGoesIntoCapturesNextToTheShowAt4To3AndRaw) {
 
   std::vector<std::uint32_t> scaled, raw;
   int w = 0, h = 0;
-  ASSERT_TRUE(screenshot::read_argb_png(pair.scaled, scaled, w, h));
+  ASSERT_TRUE(png::read_argb_png(pair.scaled, scaled, w, h));
   ASSERT_EQ(w, 1600);
   ASSERT_EQ(h, 1200);
   // Every 5 x 6 block is its source pixel, in the DAC's colour.
@@ -68,7 +68,7 @@ TEST_F(Screenshot, ThePairGoesIntoCapturesNextToTheShowAt4To3AndRaw) {
   }
   EXPECT_EQ(wrong, 0);
 
-  ASSERT_TRUE(screenshot::read_argb_png(pair.raw, raw, w, h));
+  ASSERT_TRUE(png::read_argb_png(pair.raw, raw, w, h));
   ASSERT_EQ(w, kPictureWidth);
   ASSERT_EQ(h, kPictureHeight);
   for (int i = 0; i < 64000; ++i) wrong += raw[i] != dac_argb(dac_, pixels_[i]);
