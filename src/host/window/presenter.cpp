@@ -185,6 +185,7 @@ class SdlPresenter final : public Presenter {
           // Redraw at once, so a resized or uncovered window is never left blank between frames.
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            canvas_->invalidate();
             draw();
           }
           break;
@@ -194,6 +195,7 @@ class SdlPresenter final : public Presenter {
           note_scale_ = 0;
           keys_scale_ = 0;
           paused_scale_ = 0;
+          canvas_->invalidate();
           draw();
           break;
         case SDL_KEYDOWN:

@@ -44,6 +44,9 @@ class WindowCanvas {
   virtual std::unique_ptr<WindowLayer> make_layer(int width, int height) = 0;
   // Shows what was drawn since the last present.
   virtual void present() = 0;
+  // The window was uncovered, resized or lost its contents: the next draw and present are of
+  // all of it, not only of what changed.
+  virtual void invalidate() {}
 };
 
 // The CPU kind on its own; nullptr, with the reason in `why`, when the window has no surface to
