@@ -137,16 +137,26 @@ class SdlPresenter final : public Presenter {
 
   // Called once SDL's video is up; on failure the reason is in `why` and the destructor cleans up.
   bool create(const std::string& title, const WindowStart& start, std::string& why) {
-    window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
-                         start.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A window for GL from the start where the renderer will draw in it (SDL would otherwise
+    // make the window again for it), and a plain one for the surface, which loads no GL at all.
+    CanvasKind kind = choose_canvas(std::string(SDL_GetCurrentVideoDriver()) == "x11");
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (kind == CanvasKind::kRenderer) {
+      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 start.width, start.height, flags | SDL_WINDOW_OPENGL);
+      if (window_ == nullptr) kind = CanvasKind::kSurface;  // no GL to be had
+    }
+    if (window_ == nullptr) {
+      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 start.width, start.height, flags);
+    }
     if (window_ == nullptr) {
       why = sdl_error("cannot open a window");
       return false;
     }
     title_ = title;
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    canvas_ = WindowCanvas::open(window_, why);
+    canvas_ = WindowCanvas::open(window_, kind, why);
     if (canvas_ == nullptr) return false;
     SDL_StopTextInput();  // keys are all it needs: no input method windows
     display_fd_ = display_connection_fd(window_);

@@ -171,12 +171,20 @@ std::unique_ptr<RendererCanvas> open_renderer(SDL_Window* window, std::string& w
 
 }  // namespace
 
-std::unique_ptr<WindowCanvas> WindowCanvas::open(SDL_Window* window, std::string& why) {
+std::unique_ptr<WindowCanvas> WindowCanvas::open(SDL_Window* window, CanvasKind kind,
+                                                 std::string& why) {
+  std::string surface_why;
+  if (kind == CanvasKind::kSurface) {
+    if (auto surface = open_surface_canvas(window, surface_why)) return surface;
+    auto renderer = open_renderer(window, why);
+    if (renderer == nullptr) why = surface_why + "; " + why;
+    return renderer;
+  }
   auto renderer = open_renderer(window, why);
   if (renderer != nullptr && !renderer->rasterises_on_the_cpu()) return renderer;
-  // The renderer goes first: a window has either a renderer or a surface of its own.
+  // GL was not on a GPU after all (the choice could not tell): the surface does better, and a
+  // window has either a renderer or a surface of its own.
   renderer.reset();
-  std::string surface_why;
   if (auto surface = open_surface_canvas(window, surface_why)) return surface;
   if (auto again = open_renderer(window, why)) return again;
   if (!surface_why.empty()) why += "; " + surface_why;

@@ -1,7 +1,7 @@
 // What the presenter draws the window with. Two kinds: SDL's renderer, which on a GPU costs the
-// CPU nothing, and the window's own surface filled on the CPU, taken where GL itself runs on the
-// CPU (Mesa's software rasterisers, as on any machine without a GPU): there, copying the pixels
-// costs a small fraction of rasterising a textured pass of the same size.
+// CPU nothing, and the window's own surface filled on the CPU, taken where GL itself would run on
+// the CPU (Mesa's software rasterisers, as on any machine without a GPU): there, copying the
+// pixels costs a small fraction of rasterising a textured pass of the same size.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "canvas_choice.h"
 #include "overlay/canvas.h"
 #include "presenter.h"
 
@@ -29,9 +30,10 @@ class WindowLayer {
 
 class WindowCanvas {
  public:
-  // The renderer on a GPU; the window's surface where GL is a software rasteriser or missing.
-  // nullptr, with the reason in `why`, if the window cannot be drawn in at all.
-  static std::unique_ptr<WindowCanvas> open(SDL_Window* window, std::string& why);
+  // The canvas of `kind` (canvas_choice.h), or the other one if that cannot be had; a renderer
+  // that turns out to rasterise on the CPU gives way to the surface too. nullptr, with the
+  // reason in `why`, if the window cannot be drawn in at all.
+  static std::unique_ptr<WindowCanvas> open(SDL_Window* window, CanvasKind kind, std::string& why);
   virtual ~WindowCanvas() = default;
 
   // The drawable area in pixels.
