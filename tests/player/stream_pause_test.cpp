@@ -1,5 +1,6 @@
 // The player's stream on a paused machine: the machine clock and the record's tickCounter stand
-// still, and the song goes on where it was once the machine resumes, on either clock.
+// still, and the song goes on where it was once the machine resumes, on either clock, and with
+// a sound device (SDL's dummy driver, which takes samples as a card would).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "pc/shared.h"
 #include "pc/testing.h"
 #include "pc/time.h"
+#include "player/audio_output.h"
 #include "player/player_core.h"
 #include "player/stream_driver.h"
 #include "test_mod.h"
@@ -21,10 +23,10 @@ namespace {
 constexpr int kRate = 22050;
 constexpr std::int64_t kTickNs = 20'000'000;  // one tick at the default 125 BPM
 
-class StreamPause : public ::testing::TestWithParam<bool> {
+class StreamFixture {
  protected:
-  void SetUp() override {
-    pc::test::start_machine({.headless = true, .virtual_clock = GetParam()});
+  void start(bool virtual_clock) {
+    pc::test::start_machine({.headless = true, .virtual_clock = virtual_clock});
     bytes_ = player_test::TestMod(1, {0}).bytes();
     std::string why;
     song_ = Song::load(bytes_, kRate, true, why);
@@ -32,7 +34,7 @@ class StreamPause : public ::testing::TestWithParam<bool> {
     record_ = reinterpret_cast<TDVTInfo*>(storage_ + 3);
     core_ = std::make_unique<PlayerCore>(*song_, record_);
   }
-  void TearDown() override {
+  void stop() {
     driver_.reset();
     pc::test::stop_machine();
   }
@@ -50,6 +52,12 @@ class StreamPause : public ::testing::TestWithParam<bool> {
   TDVTInfo* record_ = nullptr;
   std::unique_ptr<PlayerCore> core_;
   std::unique_ptr<StreamDriver> driver_;
+};
+
+class StreamPause : public StreamFixture, public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { start(GetParam()); }
+  void TearDown() override { stop(); }
 };
 
 TEST_P(StreamPause, TheClockAndTheTickCounterStandStillWhilePaused) {
@@ -72,6 +80,45 @@ TEST_P(StreamPause, TheClockAndTheTickCounterStandStillWhilePaused) {
 
 INSTANTIATE_TEST_SUITE_P(Clocks, StreamPause, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Virtual" : "Real"; });
+
+class StreamPauseOnDevice : public StreamFixture, public ::testing::Test {
+ protected:
+  void SetUp() override { start(false); }
+  void TearDown() override { stop(); }
+};
+
+// Paused, no tick is published and the position stands however much the device would take;
+// resumed, the song goes on from the tick after the last one heard, not from where the device
+// would have got to.
+TEST_F(StreamPauseOnDevice, NoTickIsHeardWhilePausedAndTheSongGoesOnWhereItStood) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string why;
+  auto audio = AudioOutput::open(kRate, 2, why);
+  ASSERT_NE(audio, nullptr) << why;
+  std::vector<std::int64_t> starts;  // of each tick published, in stream frames
+  core_->on_publish = [&starts](std::int64_t start) { starts.push_back(start); };
+  core_->command(3);
+  driver_ = std::make_unique<StreamDriver>(*core_, std::move(audio), kRate);
+  driver_->start();
+  wait_for_ticks(3);
+  pc::pause_machine();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a pass under way ends
+  const std::uint32_t counted = ticks();
+  const std::uint8_t seq = pc::shared_load8(&record_->seq);
+  const std::uint8_t pos = pc::shared_load8(&record_->pos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // 20 ticks' worth of sound
+  EXPECT_EQ(ticks(), counted);
+  EXPECT_EQ(pc::shared_load8(&record_->seq), seq);
+  EXPECT_EQ(pc::shared_load8(&record_->pos), pos);
+  pc::resume_machine();
+  wait_for_ticks(counted + 3);
+  driver_->stop();
+  // One tick after another, across the pause as before it.
+  ASSERT_GT(starts.size(), std::size_t{counted} + 1);
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_EQ(starts[i] - starts[i - 1], kRate / 50) << "tick " << i << " of " << starts.size();
+  }
+}
 
 }  // namespace
 }  // namespace player

@@ -64,7 +64,8 @@ TEST(Png, CapturesReplaceAFileKeptPicturesRefuseTo) {
   const std::array<std::uint8_t, 64000> pixels{};
   const std::array<std::uint8_t, 768> palette{};
   const std::uint8_t rgb[3 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  const std::string path = temp_file("earlier.png");
+  const test_support::FreshDirectory dir;
+  const std::string path = dir / "earlier.png";
   struct Case {
     png::Purpose purpose;
     bool indexed;
@@ -87,7 +88,6 @@ TEST(Png, CapturesReplaceAFileKeptPicturesRefuseTo) {
       EXPECT_NE(why.find("File exists"), std::string::npos) << why;
     }
   }
-  std::filesystem::remove(path);
 }
 
 TEST(IndexedPng, ReadingSomethingElseFails) {
