@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # CPU share of the whole machine (the player and every program under it) while RUNDALE holds its
-# first picture, headless or in a window, over a stretch of wall time: utime + stime of each
+# first picture, headless or in a window, or while the torus is paused in a window (Space pressed
+# with xdotool two seconds into `--from 11`), over a stretch of wall time: utime + stime of each
 # process from /proc/PID/stat (sampled at the kernel's clock ticks, so coarse for threads that
 # wake on timers), and the exact run time of each thread from /proc/PID/task/TID/schedstat.
-# In a window it runs under its own Xvfb unless DISPLAY is set. Each thread's share and wake-ups come
-# first, busiest first.
+# In a window it runs under its own Xvfb unless DISPLAY is set; SDL picks the sound driver unless
+# SDL_AUDIODRIVER says which (dummy: a sound device on any machine). Each thread's share and
+# wake-ups come first, busiest first, then their sum.
 #
-#   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS] [headless|window]   (build/show, 10, headless)
+#   bench/pc/held_picture_cpu.sh [SHOW_DIR] [SECONDS] [headless|window|paused]
+#                                                              (build/show, 10, headless)
 set -euo pipefail
 show=${1:-build/show}
 seconds=${2:-10}
@@ -21,14 +24,18 @@ for f in "$(realpath "$show")"/*; do
 done
 cd "$bare"
 x_server=""
-if [[ $where == window ]]; then
+if [[ $where == window || $where == paused ]]; then
   if [[ -z "${DISPLAY:-}" ]]; then
     export DISPLAY=:$((90 + RANDOM % 400))
     Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     x_server=$!
     sleep 1
   fi
-  ./bramblix >/dev/null 2>&1 &
+  if [[ $where == paused ]]; then
+    ./bramblix --from 11 >/dev/null 2>&1 &
+  else
+    ./bramblix >/dev/null 2>&1 &
+  fi
 else
   ./bramblix --headless >/dev/null 2>&1 &
 fi
@@ -61,6 +68,10 @@ ticks() {
 }
 
 sleep 2  # the start-up and the picture's first frames
+if [[ $where == paused ]]; then
+  xdotool key --window "$(xdotool search --pid "$host" | head -n 1)" space
+  sleep 1
+fi
 threads=$bare/threads.0
 read -r t0 r0 < <(ticks)
 start=$(date +%s%N)
@@ -71,8 +82,9 @@ end=$(date +%s%N)
 # Each thread's run time and wake-ups (times it was put on a CPU) per second, busiest first.
 join <(sort "$bare/threads.0") <(sort "$bare/threads.1") |
   awk -v s="$seconds" '{ printf "  thread %-8s %-16s %7.3f ms/s %6.1f wakes/s\n", $1, $2, ($6 - $3) / 1e6 / s, ($7 - $4) / s }' |
-  sort -k4 -g -r
+  sort -k4 -g -r | tee "$bare/lines"
+awk '{ w += $6 } END { printf "  all threads %40.1f wakes/s\n", w }' "$bare/lines"
 hz=$(getconf CLK_TCK)
 awk -v where="$where" -v t=$((t1 - t0)) -v r=$((r1 - r0)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN {
-  printf "whole machine while a picture is held (%s): %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n", where,
+  printf "whole machine, %s: %.2f %% of one core (utime+stime), %.2f %% (schedstat)\n", where,
          100 * t / hz / (ns / 1e9), 100 * r / ns }'

@@ -45,7 +45,8 @@ constexpr std::int64_t kQuietHostNs = 50'000'000;
 // How often (wall time) a host with no window looks at a still machine: for an orphan that ended
 // (its own child's end wakes it at once).
 constexpr std::int64_t kStillHostNs = 1'000'000'000;
-// How often (wall time) the host looks at the window while the machine is paused.
+// How often (wall time) the host looks at the window while the machine is paused and the window
+// has something of its own due (a screenshot being written, the sync panel).
 constexpr std::int64_t kPausedLookNs = 10'000'000;
 
 volatile sig_atomic_t g_stop_signal = 0;
@@ -263,8 +264,14 @@ class HostLoop {
     if (!every_frame) after += scale_ns(kQuietHostNs, pc::machine_speed());
     frame = frame_reached_ ? pc::next_frame_start(after) : frame_start_from(after);
     if (pc::machine_paused()) {
-      // The paused clock reaches no frame: the window still takes its keys (to resume).
-      sleep_wall_ns(kPausedLookNs);
+      // The paused clock reaches no frame: the host sleeps until the window has input (a key
+      // to resume), its title is due or the child ends, and then looks at the window.
+      if (presenter_->shows() && presenter_->can_sleep() && still_ != nullptr) {
+        watched_.update_title(*presenter_, wall_ns());  // when due: then it is not due for a while
+        presenter_->sleep_until_input(still_->child_fd, watched_.next_title_ns() - wall_ns());
+      } else {
+        sleep_wall_ns(kPausedLookNs);  // something of the window's own is due meanwhile
+      }
       return WaitEnd::TimedOut;
     }
     const WaitEnd end = machine().clock->wait({.until = frame, .drives = ending_});

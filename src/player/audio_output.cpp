@@ -91,14 +91,40 @@ std::int64_t AudioOutput::taken() {
 std::int64_t AudioOutput::heard(Clock::time_point now) {
   const std::int64_t took = taken();
   if (took != last_taken_) {
+    // The device takes a buffer every buffer's length of time: a take seen some time after the
+    // last one came that many buffers after it, unless that moment is still to come (the
+    // device took sooner: it is seen now) or long past (the device stood: it is seen now). So
+    // what is heard does not depend on how soon after each take the stream looks.
+    const auto buffer = std::chrono::microseconds(std::int64_t{device_frames_} * 1000000 / rate_);
+    const auto predicted = last_take_time_ + buffer * ((took - last_taken_) / device_frames_);
+    const bool steady = last_taken_ >= 0 && predicted <= now && now - predicted < buffer;
+    last_take_time_ = steady ? predicted : now;
     last_taken_ = took;
-    last_take_time_ = now;
   }
   const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - last_take_time_);
   const std::int64_t moved =
       std::min<std::int64_t>(since.count() * rate_ / 1000000, device_frames_);
   // The device holds two buffers: when it takes one, the one before starts sounding.
   return took - 2 * static_cast<std::int64_t>(device_frames_) + moved;
+}
+
+AudioOutput::Clock::time_point AudioOutput::heard_at(std::int64_t frame, Clock::time_point now) {
+  const std::int64_t heard_now = heard(now);
+  if (frame <= heard_now) return now;
+  // From the last take the estimate moves with the clock, and each take carries it on.
+  const std::int64_t from_take =
+      frame - (last_taken_ - 2 * static_cast<std::int64_t>(device_frames_));
+  return last_take_time_ + std::chrono::microseconds(from_take * 1000000 / rate_);
+}
+
+void AudioOutput::hold() {
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_LockAudioDevice(device_);
+}
+
+void AudioOutput::release() {
+  SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 std::int64_t AudioOutput::flush() {

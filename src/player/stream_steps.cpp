@@ -77,6 +77,7 @@ StreamDriver::Pass StreamDriver::pass() {
     p.behind = !sink_->step(core_);
     p.published = core_.ticks_published() != before;
     p.next = sink_->next_step_ns(core_);
+    p.wall = sink_->next_step_wall_ns();
   }
   // Every waiting loop of the machine looks at the record again.
   if (p.published) pc::announce_change();

@@ -44,10 +44,23 @@ void StreamDriver::run() {
   pc::take_clock_seat(seat_);
   begin();
   while (!stopping_) {
+    // Paused, nothing is heard and nothing published: the stream sleeps until the resume (the
+    // change word is read first: a resume after it is seen).
+    const std::uint32_t seen = pc::machine_change();
+    if (pc::machine_paused() != held_) {
+      held_ = !held_;
+      sink_->hold(held_);
+    }
+    if (held_) {
+      if (!pc::wait_for_machine(StreamSink::kNever, seen)) break;
+      continue;
+    }
     const Pass p = pass();
     if (p.behind) {
       // At once while the song is behind the clock.
       std::this_thread::yield();
+    } else if (p.wall) {
+      if (!pc::wait_for_change(p.seen, *p.wall)) break;  // switched off
     } else if (!p.next) {
       // Often enough that a tick is published within a couple of milliseconds of being heard.
       std::this_thread::sleep_for(1ms);
@@ -55,6 +68,7 @@ void StreamDriver::run() {
       break;  // switched off
     }
   }
+  if (held_) sink_->hold(false);  // the device's own thread goes on, to be closed
   pc::leave_clock_seat();
 }
 

@@ -255,8 +255,7 @@ class SdlPresenter final : public Presenter {
   }
 
   bool can_sleep() const override {
-    return display_fd_ >= 0 && note_text_.empty() && !screenshots_.busy() && !overlay_on_ &&
-           !paused_;
+    return display_fd_ >= 0 && note_text_.empty() && !screenshots_.busy() && !overlay_on_;
   }
 
   bool sleep_until_input(int wake_fd, std::int64_t timeout_ns) override {

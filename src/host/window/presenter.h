@@ -87,8 +87,8 @@ class Presenter {
   virtual void set_title(const std::string&) {}
 
   // Whether the window may sleep until it has input (sleep_until_input): nothing of its own is
-  // due (no note counting down, no screenshot being written, no panel, no "paused"), and it
-  // knows its display's connection.
+  // due (no note counting down, no screenshot being written, no panel; "paused" stands still),
+  // and it knows its display's connection.
   virtual bool can_sleep() const { return false; }
   // Returns once the display has input for the window, `wake_fd` is readable, or `timeout_ns`
   // of wall time has passed (then false); at once when input is already waiting.

@@ -23,6 +23,7 @@
 #include "machine/clock.h"
 #include "machine/machine_object.h"
 #include "machine/process_state.h"
+#include "pc/owner.h"
 #include "pc/time.h"
 
 namespace pc {
@@ -40,7 +41,8 @@ class MachinePollClock final : public detail::PollClock {
   std::int64_t machine_ns() override { return pc::machine_ns(); }
   double speed() override { return machine_speed(); }
   void sleep_wall_ns(std::int64_t ns) override {
-    if (detail::virtual_time()) {
+    // Paused, no state of the port can change: the poll sleeps until the resume.
+    if (detail::virtual_time() || machine_paused()) {
       sleep_until_machine_ns(pc::machine_ns() + ns);
     } else {
       detail::sleep_wall_ns(ns);

@@ -86,10 +86,15 @@ std::int64_t unscale_ns(std::int64_t ns, double factor) {
 
 namespace {
 
-// A wait looks again after this much wall time: for a switch-off or a pause (both also wake it),
-// and, a wait for a change, for a key typed on the terminal, which no one announces.
+// On the virtual clock a wait looks again after this much wall time: for a switch-off (which
+// also wakes it), and the host to reap its children.
 constexpr std::int64_t kSliceNs = 20'000'000;
+// A wait for a change with no deadline looks again after this much wall time while the machine
+// runs: for a key typed on the terminal, which no one announces.
 constexpr std::int64_t kLookAgainNs = 40'000'000;
+// On the real clock a wait sleeps on its futex until this much before its deadline, and the
+// rest precisely (the futex's timer slack would overshoot it).
+constexpr std::int64_t kPreciseNs = 2'000'000;
 
 ClockState& state() {
   return shared().clock;
@@ -121,6 +126,9 @@ std::int64_t real_ns() {
   return scale_ns(real_elapsed_wall(), shared().speed);
 }
 
+// Each wait sleeps on what ends it: the change word (bumped by every event, a pause, a resume
+// and a switch-off) or the epoch (bumped by a pause, a resume and a switch-off), until its
+// deadline; a paused clock has none. A parent that died sends the signal that interrupts it.
 WaitEnd real_wait(const Wait& w) {
   ClockState& c = state();
   for (;;) {
@@ -134,12 +142,14 @@ WaitEnd real_wait(const Wait& w) {
       if (now >= w.until) return WaitEnd::Reached;
       left = unscale_ns(w.until - now, shared().speed);
     }
-    if (w.on_change) {
-      const std::int64_t slice = w.until == kNoDeadline ? kLookAgainNs : kSliceNs;
-      futex_wait(c.change, w.seen, std::min(left, slice));
-      if (w.until == kNoDeadline && c.change.load() == w.seen) return WaitEnd::TimedOut;
-    } else if (paused || left > kSliceNs) {
-      futex_wait(c.epoch, epoch, kSliceNs);
+    if (w.on_change && w.until == kNoDeadline) {
+      // While paused no program reads the terminal: then only a change ends the wait.
+      futex_wait(c.change, w.seen, paused ? kLongestNs : kLookAgainNs);
+      if (!paused && c.change.load() == w.seen) return WaitEnd::TimedOut;
+    } else if (w.on_change) {
+      futex_wait(c.change, w.seen, std::min(left, kLongestNs));
+    } else if (left > kPreciseNs) {
+      futex_wait(c.epoch, epoch, left == kNoDeadline ? kLongestNs : left - kPreciseNs);
     } else {
       sleep_wall_ns(left);
     }

@@ -25,5 +25,9 @@ std::uint32_t machine_change();
 // Sleeps until the machine clock reaches `until` or the change word is no longer `seen`
 // (announce_change); false once the machine is switched off.
 bool wait_for_machine(std::int64_t until, std::uint32_t seen);
+// Sleeps until the change word is no longer `seen` or `wall_ns` of wall time have passed,
+// whatever the machine clock does (for a sound device, which plays in wall time); false once
+// the machine is switched off. On the real clock only.
+bool wait_for_change(std::uint32_t seen, std::int64_t wall_ns);
 
 }  // namespace pc

@@ -31,6 +31,17 @@ class AudioOutput {
   std::int64_t heard(Clock::time_point now);
   // Drops everything still queued; returns the frame where the stream now ends.
   std::int64_t flush();
+  // When `frame` will be heard, by the same estimate as heard(), if the device goes on taking
+  // buffers at its pace.
+  Clock::time_point heard_at(std::int64_t frame, Clock::time_point now);
+
+  // While the machine is paused: the device plays silence and SDL's audio thread sleeps (on the
+  // device's lock, held by the calling thread until release()), with what is queued kept for
+  // the resume. Both from the same thread, the stream's; then restart_estimate(), since the
+  // device took nothing meanwhile.
+  void hold();
+  void release();
+  void restart_estimate(Clock::time_point now) { last_take_time_ = now; }
 
   std::int64_t queued_end() const { return queued_end_; }
   int device_frames() const { return device_frames_; }

@@ -44,6 +44,11 @@ class PlayerCore {
   void hear_until(std::int64_t heard);
 
   bool playing() const { return playing_; }
+  // The first stream frame of the next tick rendered but not yet heard, if there is one.
+  std::optional<std::int64_t> next_unheard() const {
+    if (pending_.empty()) return std::nullopt;
+    return pending_.front().start;
+  }
   // How many ticks have been published so far (the stream tells the machine after each).
   std::uint64_t ticks_published() const { return published_; }
   std::int64_t mixed_end() const { return mixed_end_; }

@@ -67,6 +67,13 @@ class StreamSink {
   // The machine time of the next pass, after a pass that caught up, with the core locked (no
   // value: a pass every millisecond of wall time; kNever: only once something changes).
   virtual std::optional<std::int64_t> next_step_ns(const PlayerCore&) const { return {}; }
+  // Instead, the wall time until the next pass (a device, which plays on in wall time whatever
+  // the machine clock does); a change of the machine wakes it sooner.
+  virtual std::optional<std::int64_t> next_step_wall_ns() const { return {}; }
+  // The machine was paused (true) or resumed: on the driver's thread, without the core's lock
+  // (a device takes a lock of its own, which another thread may be waiting for under the
+  // core's); the next step follows with it.
+  virtual void hold(bool) {}
   static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 };
 
@@ -110,6 +117,7 @@ class StreamDriver {
     bool behind = false;               // the song is behind the clock: another pass at once
     bool published = false;            // ticks were published (and announced)
     std::optional<std::int64_t> next;  // the sink's next pass (no value: a millisecond on)
+    std::optional<std::int64_t> wall;  // or the wall time until it (a device)
   };
   void begin();
   Pass pass();
@@ -119,7 +127,8 @@ class StreamDriver {
   PlayerCore& core_;
   std::unique_ptr<StreamSink> sink_;
   std::atomic<bool> stopping_{false};
-  int seat_ = -1;  // on the machine's virtual clock
+  bool held_ = false;  // the sink holds still for a pause
+  int seat_ = -1;      // on the machine's virtual clock
   std::thread thread_;
   std::shared_ptr<Task> task_;  // one process: the stream as the machine's task
 };
