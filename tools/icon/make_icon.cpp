@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "screenshot/png_files.h"
+#include "png/png_image.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);  // the writer never replaces a file
     std::string why;
-    if (!screenshot::write_argb_png(file, draw(size).data(), size, size, why)) {
+    if (!png::write_argb(file, draw(size).data(), size, size, png::Purpose::kKeep, why)) {
       std::fprintf(stderr, "make_icon: %s\n", why.c_str());
       return 1;
     }
