@@ -12,7 +12,7 @@ namespace {
 constexpr std::array kFormats{
     OutputFormat{".mkv", "matroska", "ffv1", "flac", false, 0},
     OutputFormat{".mp4", "mp4", "libx264", "aac", true, 0},
-    OutputFormat{".webm", "webm", "libvpx-vp9", "libopus", true, 48000},
+    OutputFormat{".webm", "webm", "libvpx-vp9", "libopus", true, 48000, false, 1600, 1200, true},
     OutputFormat{".gif", "gif", "gif", nullptr, true, 0, true, 320, 200},
 };
 

@@ -17,6 +17,8 @@ struct OutputFormat {
   // The frame's size when the settings give none.
   int default_width = 1600;
   int default_height = 1200;
+  // Coded in runs from a key frame, several at once (run_pool.h), not by one encoder's threads.
+  bool in_runs = false;
 };
 
 // The format for `path`'s extension (case does not matter), or null.

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
+// Runs coded at once at most: each encoder holds tens of MB, and four already code faster than
+// one encoder on every core.
+constexpr int kRunWorkers = 4;
 
 // The display shows 320 x 200 at 4:3: a pixel is 5/6 as wide as it is high. A scaled frame has
 // square pixels, the picture placed in it by whole steps (picture_place.h).
@@ -62,6 +65,9 @@ void set_options(AVCodecContext* codec, const OutputFormat& format) {
     av_opt_set_int(options, "cpu-used", 8, 0);
     av_opt_set_int(options, "row-mt", 1, 0);
     av_opt_set_int(options, "tile-columns", 2, 0);
+    // No frames held ahead: coding in real time decides each frame as it comes, and at 1600 x
+    // 1200 the 25 frames libvpx would hold take about 100 MB an encoder, several at once.
+    av_opt_set_int(options, "lag-in-frames", 0, 0);
   }
 }
 
@@ -120,9 +126,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::create(Muxer& muxer, const OutputFor
     why = std::string("no ") + format.video_codec + " encoder in this FFmpeg";
     return nullptr;
   }
-  // Frames that stand alone are coded one per core; the others by one encoder's threads.
+  // Frames that stand alone are coded one per core, runs one per thread, the others by one
+  // encoder's threads.
   const int encoders = format.scaled ? 1 : std::clamp(av_cpu_count(), 1, 16);
-  const int threads = format.scaled ? 0 : 1;
+  const int threads = format.scaled && !format.in_runs ? 0 : 1;
   std::vector<CodecContextPtr> contexts;
   for (int i = 0; i < encoders; ++i) {
     contexts.push_back(open_encoder(codec, format, settings, muxer.codec_flags(), threads, why));
@@ -145,19 +152,34 @@ std::unique_ptr<VideoEncoder> VideoEncoder::create(Muxer& muxer, const OutputFor
   video->place_ = place_picture(c->width, c->height);
   if (format.indexed) {
     video->codec_ = std::move(contexts.front());
-  } else if (format.scaled) {
-    // Nearest neighbour by whole steps keeps every pixel a sharp block, into the picture's place;
-    // the bars around it are black.
-    video->bars_ = video->place_.width() != c->width || video->place_.height() != c->height;
-    video->scaler_.reset(sws_getContext(kWidth, kHeight, AV_PIX_FMT_PAL8, video->place_.width(),
-                                        video->place_.height(), AV_PIX_FMT_YUV420P, SWS_POINT,
-                                        nullptr, nullptr, nullptr));
-    if (video->scaler_ == nullptr) {
-      why = "cannot set up the scaler";
+  } else if (format.in_runs) {
+    // Each run's encoder is opened as the first was; the first itself is not kept (an encoder
+    // holds tens of MB), only its time base for the muxer.
+    video->timing_.reset(avcodec_alloc_context3(codec));
+    if (video->timing_ == nullptr) {
+      why = "out of memory";
       return nullptr;
     }
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(video->scaler_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    video->timing_->codec_type = AVMEDIA_TYPE_VIDEO;
+    video->timing_->time_base = c->time_base;
+    const int flags = muxer.codec_flags();
+    const int width = c->width;
+    const int height = c->height;
+    VideoEncoder* self = video.get();
+    auto open = [codec, &format, settings, flags] {
+      std::string ignored;
+      return open_encoder(codec, format, settings, flags, 1, ignored);
+    };
+    auto converter = [width, height] {
+      std::string ignored;
+      return ScaledPicture::create(width, height, ignored);
+    };
+    video->runs_ = std::make_unique<RunPool>(
+        muxer, video->stream_, video->timing_.get(), open, converter,
+        [self] { return self->new_frame(); }, std::clamp(av_cpu_count(), 1, kRunWorkers));
+  } else if (format.scaled) {
+    video->scaled_ = ScaledPicture::create(c->width, c->height, why);
+    if (video->scaled_ == nullptr) return nullptr;
     video->codec_ = std::move(contexts.front());
   } else {
     video->pool_ = std::make_unique<IntraFramePool>(muxer, video->stream_, std::move(contexts));
@@ -176,12 +198,7 @@ FramePtr VideoEncoder::new_frame() const {
 }
 
 void VideoEncoder::convert(const std::uint8_t* pixels, const std::uint8_t* dac, AVFrame* target) {
-  std::array<std::uint32_t, 256> palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = 0xFF000000u | static_cast<std::uint32_t>(pc::dac_to_8bit(dac[3 * i]) << 16) |
-                 static_cast<std::uint32_t>(pc::dac_to_8bit(dac[3 * i + 1]) << 8) |
-                 pc::dac_to_8bit(dac[3 * i + 2]);
-  }
+  const std::array<std::uint32_t, 256> palette = argb_palette(dac);
   if (pixel_format_ == AV_PIX_FMT_PAL8) {
     // Each colour by the first entry that holds it: the GIF encoder maps a colour that a palette
     // holds twice to entry 0 when it writes a palette of a frame's own.
@@ -205,22 +222,8 @@ void VideoEncoder::convert(const std::uint8_t* pixels, const std::uint8_t* dac, 
     std::memcpy(target->data[1], palette.data(), sizeof palette);
     return;
   }
-  if (scaler_ != nullptr) {
-    const std::uint8_t* source[4] = {pixels, reinterpret_cast<const std::uint8_t*>(palette.data()),
-                                     nullptr, nullptr};
-    const int stride[4] = {kWidth, 0, 0, 0};
-    if (bars_) {
-      // Black in the studio range the file is tagged with.
-      const std::ptrdiff_t linesizes[4] = {target->linesize[0], target->linesize[1],
-                                           target->linesize[2], 0};
-      av_image_fill_black(target->data, linesizes, AV_PIX_FMT_YUV420P, AVCOL_RANGE_MPEG, width_,
-                          height_);
-    }
-    std::uint8_t* place[4] = {target->data[0] + place_.y * target->linesize[0] + place_.x,
-                              target->data[1] + place_.y / 2 * target->linesize[1] + place_.x / 2,
-                              target->data[2] + place_.y / 2 * target->linesize[2] + place_.x / 2,
-                              nullptr};
-    sws_scale(scaler_.get(), source, stride, 0, kHeight, place, target->linesize);
+  if (scaled_ != nullptr) {
+    scaled_->convert(pixels, dac, target);
     return;
   }
   // BGR0 in memory is one native 32-bit word 0x..RRGGBB per pixel on this little-endian host.
@@ -237,6 +240,7 @@ void VideoEncoder::convert(const std::uint8_t* pixels, const std::uint8_t* dac, 
 int VideoEncoder::add(const std::uint8_t* pixels, const std::uint8_t* dac, bool same,
                       std::int64_t count) {
   if (count <= 0) return 0;
+  if (runs_ != nullptr) return runs_->add(pixels, dac, same, count);
   if (pool_ != nullptr) {
     // Each frame in a buffer of its own, as it waits for an encoder; a repeat is the packet
     // of the frame before, as it was coded.
@@ -294,6 +298,7 @@ int VideoEncoder::flush() {
     }
     held_ = false;
   }
+  if (runs_ != nullptr) return runs_->flush();
   return pool_ != nullptr ? pool_->flush() : muxer_.encode(codec_.get(), stream_, nullptr, nullptr);
 }
 

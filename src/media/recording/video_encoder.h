@@ -12,6 +12,8 @@
 #include "output_format.h"
 #include "picture_place.h"
 #include "recording/recorder.h"
+#include "run_pool.h"
+#include "scaled_picture.h"
 
 namespace recording {
 
@@ -36,12 +38,13 @@ class VideoEncoder {
   int height_ = 0;
   AVPixelFormat pixel_format_ = AV_PIX_FMT_NONE;
   AVStream* stream_ = nullptr;
-  CodecContextPtr codec_;                 // the encoder of the scaled formats
-  std::unique_ptr<IntraFramePool> pool_;  // the encoders of frames that stand alone
-  FramePtr frame_;                        // the last frame converted for codec_
-  SwsPtr scaler_;                         // for the scaled formats
-  PicturePlace place_;                    // where the picture goes in a scaled frame
-  bool bars_ = false;                     // the picture leaves bars around it
+  CodecContextPtr codec_;                  // the encoder of the scaled formats
+  std::unique_ptr<IntraFramePool> pool_;   // the encoders of frames that stand alone
+  std::unique_ptr<RunPool> runs_;          // the encoders of runs from a key frame
+  CodecContextPtr timing_;                 // the runs' time base, for the muxer (not opened)
+  FramePtr frame_;                         // the last frame converted for codec_
+  std::unique_ptr<ScaledPicture> scaled_;  // for the scaled formats
+  PicturePlace place_;                     // where the picture goes in an indexed frame
   bool held_ = false;  // an indexed file's last frame stands for more than one of its frames
   std::int64_t next_pts_ = 0;
 };

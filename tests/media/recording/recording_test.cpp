@@ -226,11 +226,20 @@ TEST_F(Recording, ARecordingCutShortAfterOneFrameIsAWholeFileAndBeforeItNone) {
 }
 
 TEST_F(Recording, TheSameInputGivesTheSameFileOnOneCoreAsOnAll) {
-  const auto frames = show_like_frames(30, 3);
-  const auto sound = tone(30, 22050, 2);
-  for (const std::string extension : {".mkv", ".mp4"}) {
+  // A .webm long enough for three of its runs (each from a key frame, coded side by side),
+  // small enough to be quick.
+  struct Case {
+    std::string extension;
+    int frames;
+    recording::RecordSettings settings;
+  };
+  for (const Case& c : {Case{".mkv", 30, {}}, Case{".mp4", 30, {}},
+                        Case{".webm", 300, {.width = 320, .height = 200}}}) {
+    const std::string& extension = c.extension;
+    const auto frames = show_like_frames(c.frames, 3);
+    const auto sound = tone(c.frames, 22050, 2);
     std::string why;
-    ASSERT_TRUE(record(path("all" + extension), frames, {}, sound, why)) << why;
+    ASSERT_TRUE(record(path("all" + extension), frames, c.settings, sound, why)) << why;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -243,7 +252,7 @@ TEST_F(Recording, TheSameInputGivesTheSameFileOnOneCoreAsOnAll) {
       CPU_ZERO(&cores);
       CPU_SET(first, &cores);
       sched_setaffinity(0, sizeof cores, &cores);
-      _exit(record(path("one" + extension), frames, {}, sound, why) ? 0 : 1);
+      _exit(record(path("one" + extension), frames, c.settings, sound, why) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
