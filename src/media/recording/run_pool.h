@@ -21,8 +21,9 @@
 
 namespace recording {
 
-// The encoder's own key frame distance, as a run: the key frames stay where they were.
-inline constexpr std::int64_t kRunFrames = 128;
+// Twice the encoder's own key frame distance (128), so that its key frames stay where they were;
+// a new encoder for each run faults its memory in afresh, and longer runs do that less often.
+inline constexpr std::int64_t kRunFrames = 256;
 
 class RunPool {
  public:
