@@ -226,7 +226,7 @@ TEST_F(Recording, ARecordingCutShortAfterOneFrameIsAWholeFileAndBeforeItNone) {
 }
 
 TEST_F(Recording, TheSameInputGivesTheSameFileOnOneCoreAsOnAll) {
-  // A .webm long enough for three of its runs (each from a key frame, coded side by side),
+  // A .webm long enough for two of its runs (each from a key frame, coded side by side),
   // small enough to be quick.
   struct Case {
     std::string extension;
