@@ -75,7 +75,8 @@ std::vector<std::string> check_show_directory(const player::VtoOptions& options,
   std::string why;
   const auto bytes =
       song ? files::read_regular_file(*song, files::kMaxSongBytes, why) : std::nullopt;
-  const SongFinding finding = bytes ? check_song(*song, as_bytes(*bytes)) : SongFinding{};
+  const SongFinding finding =
+      bytes ? check_song(*song, as_bytes(*bytes), options.rate, options.stereo()) : SongFinding{};
   if (can_start) *can_start = finding.playable;
   if (title && bytes) *title = module_title(as_bytes(*bytes));
   if (!bytes && !song_option.empty()) {

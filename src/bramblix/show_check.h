@@ -42,13 +42,15 @@ std::optional<std::string> picture_problem(const std::string& name,
 std::string missing_picture(const std::string& name, PictureReader reader,
                             const std::string& reason = "");
 
-// What is wrong with the song `name` holding `bytes`: not playable, too few positions for the
-// show, or sync markers in a format they are not read from.
+// What is wrong with the song `name` holding `bytes`: not playable (mixed at `rate` Hz, in
+// stereo or mono, as the show would), too few positions for the show, or sync markers in a
+// format they are not read from.
 struct SongFinding {
   bool playable = false;
   std::optional<std::string> problem;
 };
-SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes);
+SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes,
+                       int rate = 22050, bool stereo = true);
 
 // Every line for the current directory, the song being `song_option` (--song FILE) when given,
 // else the one `options` names. `can_start` (when given) says whether the song is there and

@@ -34,8 +34,8 @@ std::optional<ShowSong> open_show_song(const player::VtoOptions& vto, const Watc
       reinterpret_cast<const std::uint8_t*>(show.bytes.data()), show.bytes.size()};
   show.title = module_title(song_bytes);
   // The module library gets the song in this process only after it played it safely in a
-  // sandboxed child.
-  const SongPreflight check = preflight_song(song_bytes, vto.rate, vto.stereo());
+  // sandboxed child (once: the check before the show may have had it played already).
+  const SongPreflight check = preflight_song_once(song_bytes, vto.rate, vto.stereo());
   if (!check.playable) {
     error_line("cannot play " + show.path + ": " + check.why);
     return std::nullopt;

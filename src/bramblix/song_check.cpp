@@ -27,10 +27,11 @@ const char* waiting_with(int position) {
 
 }  // namespace
 
-SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes) {
+SongFinding check_song(const std::string& name, std::span<const std::uint8_t> bytes, int rate,
+                       bool stereo) {
   // The module library reads the song in this process only after it played it safely in a
-  // sandboxed child, as the show itself does.
-  const SongPreflight preflight = preflight_song(bytes, 22050, true);
+  // sandboxed child, as the show itself does (and the show then asks no more).
+  const SongPreflight preflight = preflight_song_once(bytes, rate, stereo);
   if (!preflight.playable) {
     return {false, name + ": " + preflight.why +
                        "; bramblix refuses it. Save the song as a 4-channel ProTracker MOD"};
@@ -43,7 +44,7 @@ SongFinding check_song(const std::string& name, std::span<const std::uint8_t> by
   }
   const std::string format(info.type, strnlen(info.type, sizeof info.type));
   std::string why;
-  const auto song = player::Song::load(bytes, 22050, true, why);
+  const auto song = player::Song::load(bytes, rate, stereo, why);
   if (!song) {
     return {false, name + ": a " + format + " module that libxmp cannot load (" + why +
                        "); bramblix cannot play it. Save the song again from your tracker"};

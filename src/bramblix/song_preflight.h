@@ -24,6 +24,10 @@ SongPreflight check_song_format(std::span<const std::uint8_t> file);
 // of the show. The child cannot write files, open anything, or run past its time limit.
 SongPreflight preflight_song(std::span<const std::uint8_t> file, int rate, bool stereo);
 
+// preflight_song's verdict, played for once in a process for the same bytes, rate and layout:
+// the check before the show and the show itself ask the same question of the same song.
+SongPreflight preflight_song_once(std::span<const std::uint8_t> file, int rate, bool stereo);
+
 // The rehearsal itself, in the calling process: false (with `why`) when the song cannot be
 // loaded. Crashes of the module library happen here; preflight_song() runs it in a child.
 bool rehearse_song(std::span<const std::uint8_t> file, int rate, bool stereo, std::string& why);
