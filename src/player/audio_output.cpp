@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace player {
 
@@ -32,6 +34,42 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+bool present(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// Whether there is anything to play through: a card, a sound server, an ALSA set-up of the
+// user's own, or a driver named for SDL. Where there is none, SDL's ALSA back end only finds so
+// after its device watcher's next tenth of a second, which the start would wait for.
+bool sound_output_possible() {
+  if (set("SDL_AUDIODRIVER") || set("AUDIODEV") || set("PULSE_SERVER") || set("PIPEWIRE_REMOTE") ||
+      set("ALSA_CONFIG_PATH")) {
+    return true;
+  }
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime) {
+    if (present(std::filesystem::path(runtime) / "pulse" / "native") ||
+        present(std::filesystem::path(runtime) / "pipewire-0")) {
+      return true;
+    }
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
+    if (present(std::filesystem::path(home) / ".asoundrc")) return true;
+  }
+  if (present("/run/pulse/native") || present("/etc/asound.conf") || present("/dev/dsp"))
+    return true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+    if (entry.path().filename().string().starts_with("pcm")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 static_assert(sizeof(SDL_AudioDeviceID) == sizeof(std::uint32_t));
@@ -42,6 +80,10 @@ std::string AudioOutput::driver_name() const {
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::open(int rate, int channels, std::string& why) {
+  if (!sound_output_possible()) {
+    why = "no sound card and no sound server here";
+    return nullptr;
+  }
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
