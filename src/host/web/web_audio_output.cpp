@@ -8,6 +8,8 @@
 // dropped).
 #include <emscripten.h>
 
+#include <chrono>
+
 #include "player/audio_output.h"
 
 namespace player {
@@ -69,6 +71,17 @@ std::int64_t AudioOutput::flush() {
   queued_end_ = static_cast<std::int64_t>(web_audio_flush());
   return queued_end_;
 }
+
+AudioOutput::Clock::time_point AudioOutput::heard_at(std::int64_t frame, Clock::time_point now) {
+  const std::int64_t heard_now = heard(now);
+  if (frame <= heard_now) return now;
+  return now + std::chrono::microseconds((frame - heard_now) * 1000000 / rate_);
+}
+
+// The stream is the one thread's task here: a paused machine runs no pass, and the page's
+// output keeps what is queued meanwhile.
+void AudioOutput::hold() {}
+void AudioOutput::release() {}
 
 std::string AudioOutput::driver_name() const {
   return "Web Audio";

@@ -3,7 +3,6 @@
 // capture comes at every screen event: zlib's raw deflate with libdeflate's vectorised Adler-32
 // and CRC-32 costs about a fifth less than libpng over zlib's own stream, for the same bytes.
 #include <fcntl.h>
-#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -16,8 +15,29 @@
 #include "pc/display.h"
 #include "png/png_image.h"
 
+#if defined(BRAMBLIX_PNG_LIBDEFLATE)
+#include <libdeflate.h>
+#endif
+
 namespace png {
 namespace {
+
+#if defined(BRAMBLIX_PNG_LIBDEFLATE)
+std::uint32_t adler32_of(const std::uint8_t* data, std::size_t size) {
+  return libdeflate_adler32(1, data, size);
+}
+std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
+  return libdeflate_crc32(0, data, size);
+}
+#else
+// zlib's own (the browser build has no libdeflate): the same values, a little slower.
+std::uint32_t adler32_of(const std::uint8_t* data, std::size_t size) {
+  return static_cast<std::uint32_t>(adler32_z(1, data, size));
+}
+std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
+  return static_cast<std::uint32_t>(crc32_z(0, data, size));
+}
+#endif
 
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
@@ -81,7 +101,7 @@ void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint
   const std::size_t crc_from = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data, data + size);
-  put32(out, libdeflate_crc32(0, out.data() + crc_from, out.size() - crc_from));
+  put32(out, crc32_of(out.data() + crc_from, out.size() - crc_from));
 }
 
 // The filter of a kept picture's row: of none, "sub" and "up", the one whose bytes, read as
@@ -187,7 +207,7 @@ bool write_picture(const std::string& path, const std::uint8_t* pixels, int widt
     why = "cannot write " + path + ": the compressor failed (out of memory?)";
     return false;
   }
-  put32(stream, libdeflate_adler32(1, rows.data(), rows.size()));
+  put32(stream, adler32_of(rows.data(), rows.size()));
 
   file.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
   std::uint8_t header[13] = {};
