@@ -30,6 +30,38 @@ constexpr std::array<Replicate, 7> kReplicate = {nullptr,       &replicate<1>, &
                                                  &replicate<3>, &replicate<4>, &replicate<5>,
                                                  &replicate<6>};
 
+// Rows `a` and `b` mixed per byte into `out`, `weight` 256ths of `b`: blend_pixels, four pixels
+// at a time in sixteen-bit lanes (what SSE2 multiplies), the rest one by one.
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
+                std::uint32_t* out, std::size_t width) {
+  using Bytes = std::uint8_t __attribute__((vector_size(16)));
+  using Half = std::uint8_t __attribute__((vector_size(8)));
+  using Wide = std::uint16_t __attribute__((vector_size(16)));
+  const Wide keep = Wide{} + static_cast<std::uint16_t>(256 - weight);
+  const Wide take = Wide{} + static_cast<std::uint16_t>(weight);
+  const Wide half = Wide{} + 0x80;
+  const auto mix = [&](Half x, Half y) {
+    const Wide sum =
+        __builtin_convertvector(x, Wide) * keep + __builtin_convertvector(y, Wide) * take + half;
+    return __builtin_convertvector(sum >> 8, Half);
+  };
+  std::size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    Bytes va;
+    Bytes vb;
+    std::memcpy(&va, a + x, 16);
+    std::memcpy(&vb, b + x, 16);
+    const Half low = mix(__builtin_shufflevector(va, va, 0, 1, 2, 3, 4, 5, 6, 7),
+                         __builtin_shufflevector(vb, vb, 0, 1, 2, 3, 4, 5, 6, 7));
+    const Half high = mix(__builtin_shufflevector(va, va, 8, 9, 10, 11, 12, 13, 14, 15),
+                          __builtin_shufflevector(vb, vb, 8, 9, 10, 11, 12, 13, 14, 15));
+    const Bytes both =
+        __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(out + x, &both, 16);
+  }
+  for (; x < width; ++x) out[x] = blend_pixels(a[x], b[x], weight);
+}
+
 // The first and last differing byte of two rows, or false when they are the same.
 bool row_difference(const std::uint8_t* a, const std::uint8_t* b, int& first, int& last) {
   if (std::memcmp(a, b, kScreenWidth) == 0) return false;
@@ -171,7 +203,7 @@ void SmoothPicture::write(void* pixels, int pitch, Area area) {
       continue;
     }
     const std::uint32_t* to = line(tap.to, tap.from, x0, x1);
-    for (std::size_t x = 0; x < width; ++x) out[x] = blend_pixels(from[x], to[x], tap.weight);
+    blend_rows(from, to, tap.weight, out, width);
   }
 }
 
