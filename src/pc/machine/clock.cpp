@@ -87,14 +87,15 @@ std::int64_t unscale_ns(std::int64_t ns, double factor) {
 namespace {
 
 // On the virtual clock a wait looks again after this much wall time: for a switch-off (which
-// also wakes it), and the host to reap its children.
+// also wakes it), and the host to reap its children. On the real clock a wait no longer than
+// this sleeps it in one piece (a frame's wait for the retrace).
 constexpr std::int64_t kSliceNs = 20'000'000;
+// A longer one sleeps on its futex (a pause or a switch-off ends it) until this much before its
+// deadline, and the rest precisely (the futex's timer slack would overshoot it).
+constexpr std::int64_t kPreciseNs = 2'000'000;
 // A wait for a change with no deadline looks again after this much wall time while the machine
 // runs: for a key typed on the terminal, which no one announces.
 constexpr std::int64_t kLookAgainNs = 40'000'000;
-// On the real clock a wait sleeps on its futex until this much before its deadline, and the
-// rest precisely (the futex's timer slack would overshoot it).
-constexpr std::int64_t kPreciseNs = 2'000'000;
 
 ClockState& state() {
   return shared().clock;
@@ -148,7 +149,7 @@ WaitEnd real_wait(const Wait& w) {
       if (!paused && c.change.load() == w.seen) return WaitEnd::TimedOut;
     } else if (w.on_change) {
       futex_wait(c.change, w.seen, std::min(left, kLongestNs));
-    } else if (left > kPreciseNs) {
+    } else if (left > kSliceNs) {
       futex_wait(c.epoch, epoch, left == kNoDeadline ? kLongestNs : left - kPreciseNs);
     } else {
       sleep_wall_ns(left);
