@@ -154,15 +154,29 @@ std::string failure(const std::string& path, int error) {
   return "cannot write " + path + ": " + std::strerror(error);
 }
 
-// Puts `bytes` into a new file at `path` (or over a file there, for a capture). A file cut
-// short is removed, but never a device or anything else that is not a regular file.
+// Puts `bytes` into a new file at `path` (or over a plain file there, for a capture, which is
+// rewritten at every run). Nothing else is written to: not through a symbolic link, not onto a
+// device, a FIFO or a directory. A file cut short is removed. (Captures do not go through the
+// files library's writer: it flushes every file to the disk, too slow for a file every frame.)
 bool put_file(const std::string& path, const std::vector<std::uint8_t>& bytes, Purpose purpose,
               std::string& why) {
-  const int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (purpose == Purpose::kCapture ? O_TRUNC : O_EXCL);
+  struct stat there {};
+  if (lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    why = "cannot write " + path + ": it is not a plain file";
+    return false;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
+                    (purpose == Purpose::kCapture ? 0 : O_EXCL);
   const int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) {
-    why = failure(path, errno);
+    why =
+        errno == ELOOP ? "cannot write " + path + ": it is not a plain file" : failure(path, errno);
+    return false;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ftruncate(fd, 0) != 0) {
+    why = "cannot write " + path + ": it is not a plain file";
+    close(fd);
     return false;
   }
   int error = 0;
@@ -176,12 +190,10 @@ bool put_file(const std::string& path, const std::vector<std::uint8_t>& bytes, P
       error = EIO;
     }
   }
-  struct stat st {};
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0) return true;
   why = failure(path, error);
-  if (regular) unlink(path.c_str());
+  unlink(path.c_str());
   return false;
 }
 

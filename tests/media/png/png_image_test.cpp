@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "fresh_directory.h"
@@ -40,22 +43,30 @@ TEST(IndexedPng, FailedWriteNamesThePathAndTheReason) {
   std::array<std::uint8_t, 64000> pixels{};
   std::array<std::uint8_t, 768> dac{};
   const test_support::FreshDirectory dir;
+  // What a capture never writes into: a link (to a file someone keeps), a FIFO, a device.
+  const std::string victim = dir / "victim.txt";
+  std::FILE* keep = std::fopen(victim.c_str(), "w");
+  ASSERT_NE(keep, nullptr);
+  std::fputs("kept", keep);
+  std::fclose(keep);
+  std::filesystem::create_symlink(victim, dir / "link.png");
+  ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* reason;
   };
-  for (const Case& c : {Case{dir / "no-such-directory/shot.png", "No such file or directory"},
-                        Case{"/dev/full", "No space left on device"}}) {  // fails while writing
-    bool device = c.path.starts_with("/dev/");
-    if (device && !std::filesystem::exists(c.path)) continue;
+  for (const Case& c :
+       {Case{dir / "no-such-directory/shot.png", "No such file or directory"},
+        Case{dir / "link.png", "not a plain file"}, Case{dir / "fifo.png", "not a plain file"},
+        Case{"/dev/full", "not a plain file"}}) {
+    if (c.path.starts_with("/dev/") && !std::filesystem::exists(c.path)) continue;
     std::string why;
     EXPECT_FALSE(png::write_indexed_png(c.path, pixels.data(), dac, why)) << c.path;
     EXPECT_NE(why.find(c.path), std::string::npos) << why;
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-    if (device) {
-      EXPECT_TRUE(std::filesystem::exists(c.path));  // only a partial file is removed
-    }
   }
+  EXPECT_EQ(std::filesystem::file_size(victim), 4u);  // the link's target is as it was
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
 }
 
 // A capture goes over a file of its name (a run into the same folder again); a picture someone
