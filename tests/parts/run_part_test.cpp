@@ -48,8 +48,9 @@ const Part kParts[] = {
 
 class RunPartTest : public ::testing::TestWithParam<Part> {
  protected:
-  void StartMachine(double speed, bool unpaced) {
-    pc::test::start_machine({.headless = true, .speed = speed, .unpaced = unpaced});
+  void StartMachine(double speed, bool unpaced, bool virtual_clock = false) {
+    pc::test::start_machine(
+        {.headless = true, .speed = speed, .virtual_clock = virtual_clock, .unpaced = unpaced});
     pc::set_heap_size(65536);
     CDVT::DVTInfo = {};  // no player known yet
   }
@@ -95,7 +96,9 @@ TEST_P(RunPartTest, EndsWhenTheSongReachesItsPosition) {
 }
 
 TEST_P(RunPartTest, WithoutAPlayerShowsItselfForAboutTenSeconds) {
-  StartMachine(20.0, false);  // in text mode: caldur makes its own start screen
+  // In text mode (caldur makes its own start screen), on the virtual clock: the length in machine
+  // time, whatever the host's load does to a frame's cost.
+  StartMachine(1.0, false, true);
   auto effect = GetParam().make();
   const std::int64_t start = pc::machine_ns();
   const parts::PartRun result = parts::RunPart(*effect, GetParam().plan);
