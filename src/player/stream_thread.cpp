@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "pc/machine.h"
 #include "pc/owner.h"
 #include "pc/shared.h"
 #include "player/stream_driver.h"
@@ -54,6 +55,13 @@ void StreamDriver::run() {
     if (held_) {
       if (!pc::wait_for_machine(StreamSink::kNever, seen)) break;
       continue;
+    }
+    // On the virtual clock the programs go first at each moment: what a program does then
+    // (clearing the tick counter after a start, say) comes before the ticks the stream hears
+    // then, on every run alike, as a card's tick comes after its caller went on.
+    if (!pc::wait_behind_others(seen)) {
+      if (pc::switched_off()) break;
+      continue;  // a change first (a stop, a pause): looked at before the pass
     }
     const Pass p = pass();
     if (p.behind) {

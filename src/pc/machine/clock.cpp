@@ -282,7 +282,9 @@ WaitEnd virtual_wait(const Wait& w) {
       // one), and so does the host (to reap its children): both go on at the time it is now.
       if ((w.on_change && w.until == kNoDeadline) || !w.drives) {
         wake_self(t_seat);
-        return WaitEnd::TimedOut;
+        // Time may have come to the deadline while the seat was being woken: the host must
+        // not take its frame for one that passed unseen.
+        return w.until <= c.virtual_ns.load() ? WaitEnd::Reached : WaitEnd::TimedOut;
       }
     }
     // Running again; woken for nothing (a switch-off's wake-up of all): wait again.
@@ -430,6 +432,32 @@ void begin_waiting_for_child() {
 void end_waiting_for_child() {
   if (t_seat < 0 || !virtual_time()) return;
   wake_self(t_seat);
+}
+
+WaitEnd wait_behind_others(std::uint32_t seen) {
+  ClockState& c = state();
+  if (t_seat < 0 || !virtual_time()) return switched_off() ? WaitEnd::Off : WaitEnd::Reached;
+  ClockSeat& seat = c.seats[t_seat];
+  {
+    SeatLock lock;
+    if (switched_off()) return WaitEnd::Off;
+    if (c.change.load() != seen) return WaitEnd::Changed;
+    // Due now: once no seat runs, time stays where it is and this seat goes on.
+    seat.until.store(c.virtual_ns.load());
+    seat.on_change.store(1);
+    seat.drives.store(1);
+    seat.state.store(Seat::Waiting);
+    stop_counting();
+  }
+  while (seat.state.load() != Seat::Running) {
+    futex_wait(futex_word(seat.state), static_cast<std::uint32_t>(Seat::Waiting), kSliceNs);
+    if (switched_off()) {
+      wake_self(t_seat);
+      return WaitEnd::Off;
+    }
+  }
+  // Running again: every other seat waits, or a change came first (the others may still run).
+  return c.change.load() != seen ? WaitEnd::Changed : WaitEnd::Reached;
 }
 
 }  // namespace detail

@@ -80,6 +80,10 @@ void forget_seats_of(pid_t pid);       // a reaped program's seat
 // it is reaped, so time cannot move past its end.
 void begin_waiting_for_child();
 void end_waiting_for_child();
+// This thread's seat waits, time standing, until every other seat waits too (Reached): what
+// the others do at this moment comes first. Changed once the change word is no longer `seen`;
+// Reached at once on the real clock or without a seat.
+WaitEnd wait_behind_others(std::uint32_t seen);
 // The environment variable that hands a child its reserved seat.
 inline constexpr const char* kClockSeatVariable = "BRAMBLIX_CLOCK_SEAT";
 

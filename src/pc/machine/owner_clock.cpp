@@ -21,6 +21,10 @@ void leave_clock_seat() {
   detail::leave_seat();
 }
 
+bool wait_behind_others(std::uint32_t seen) {
+  return detail::wait_behind_others(seen) == detail::WaitEnd::Reached;
+}
+
 bool wait_for_machine(std::int64_t until, std::uint32_t seen) {
   return detail::machine().clock->wait({.until = until, .on_change = true, .seen = seen}) !=
          detail::WaitEnd::Off;

@@ -2,6 +2,7 @@
 // owner's own threads need no seats here: whatever the owner does besides the programs is a task.
 #include "machine/clock.h"
 #include "machine/machine_object.h"
+#include "pc/machine.h"
 #include "pc/owner.h"
 
 namespace pc {
@@ -11,6 +12,11 @@ int reserve_clock_seat() {
 }
 void take_clock_seat(int) {}
 void leave_clock_seat() {}
+
+// One thread: the programs have gone on, up to their next wait, before any task runs.
+bool wait_behind_others(std::uint32_t) {
+  return !switched_off();
+}
 
 std::uint32_t machine_change() {
   return detail::change_seen();

@@ -20,6 +20,11 @@ bool machine_paused();
 int reserve_clock_seat();
 void take_clock_seat(int seat);
 void leave_clock_seat();
+// On the virtual clock, sleeps with time standing until every other thread and program of the
+// machine waits: what they do at this moment comes before what this thread does next. At once
+// on the real clock. False when the change word is no longer `seen` first, or once the machine
+// is switched off.
+bool wait_behind_others(std::uint32_t seen);
 // The machine's change word as it is now, for wait_for_machine.
 std::uint32_t machine_change();
 // Sleeps until the machine clock reaches `until` or the change word is no longer `seen`
