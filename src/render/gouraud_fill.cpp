@@ -73,7 +73,10 @@ void ScanGouraudTriangle(const TSortedPoint& p1, const TSortedPoint& p2, const T
 }
 
 // Looked up once: the walk runs for most triangles of every frame.
-const bool kMaskedWalk = HasMaskedWalk();
+enum class TWalkForm { kPortable, kAvx2, kMasked };
+const TWalkForm kWalkForm = HasMaskedWalk() ? TWalkForm::kMasked
+                            : HasAvx2Walk() ? TWalkForm::kAvx2
+                                            : TWalkForm::kPortable;
 
 // The smallest and the largest of three, as selects rather than branches.
 std::int32_t Min3(std::int32_t a, std::int32_t b, std::int32_t c) {
@@ -116,8 +119,10 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
                              p2.y - p1.y,
                              p3.y - p1.y,
                              pc::FarPtr{target, 0}.segment_base() + 320 * p1.y};
-  if (kMaskedWalk) {
+  if (kWalkForm == TWalkForm::kMasked) {
     WalkOnScreenMasked(walk);
+  } else if (kWalkForm == TWalkForm::kAvx2) {
+    WalkOnScreenAvx2(walk);
   } else {
     WalkOnScreen(walk);
   }

@@ -1,7 +1,7 @@
 // The rows of a Gouraud triangle that lies where the sixteen-byte span writes may draw it (see
 // OnScreen in gouraud_fill.cpp): both parts in one loop, the edges stepped into the tables and
-// each row written as it is reached. Two forms that write the same bytes and table entries: a
-// portable one, and one for processors with masked byte stores.
+// each row written as it is reached. Three forms that write the same bytes and table entries: a
+// portable one, one for processors with masked byte stores and one for processors with AVX2.
 #pragma once
 
 #include <bit>
@@ -62,5 +62,9 @@ inline void WalkOnScreen(const TGouraudWalk& walk) {
 // Whether this processor runs WalkOnScreenMasked (x86-64 with AVX-512 BW and VL).
 bool HasMaskedWalk();
 void WalkOnScreenMasked(const TGouraudWalk& walk);
+
+// Whether this processor runs WalkOnScreenAvx2 (x86-64 with AVX2).
+bool HasAvx2Walk();
+void WalkOnScreenAvx2(const TGouraudWalk& walk);
 
 }  // namespace Renderer

@@ -41,10 +41,9 @@ Result Walk(void (*walk)(const Renderer::TGouraudWalk&), Renderer::TGouraudWalk 
 }
 
 // Random triangles of the kind the fillers walk (on the screen, narrow enough for the step
-// table, shades close together), from slivers to the widest allowed, walked both ways over a
-// random screen: the same bytes and the same table entries.
-TEST(GouraudWalk, MaskedWalkWritesWhatThePortableWalkWrites) {
-  if (!Renderer::HasMaskedWalk()) GTEST_SKIP() << "this processor has no masked byte stores";
+// table, shades close together), from slivers to the widest allowed, walked by the portable
+// form and by form over a random screen: the same bytes and the same table entries.
+void ExpectWalksAsThePortableWalk(void (*form)(const Renderer::TGouraudWalk&)) {
   std::mt19937 random(1993);
   auto in = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
   std::vector<std::uint8_t> background(64000);
@@ -68,11 +67,21 @@ TEST(GouraudWalk, MaskedWalkWritesWhatThePortableWalkWrites) {
     const Renderer::TGouraudWalk walk = {
         {x, x, s, s}, {upper, lower}, y2 - y1, y3 - y1, background.data() + 320 * y1};
     const Result portable = Walk(Renderer::WalkOnScreen, walk, background);
-    const Result masked = Walk(Renderer::WalkOnScreenMasked, walk, background);
-    ASSERT_TRUE(portable.screen == masked.screen) << "round " << round;
-    ASSERT_TRUE(portable.edges == masked.edges) << "round " << round;
-    ASSERT_TRUE(portable.shades == masked.shades) << "round " << round;
+    const Result other = Walk(form, walk, background);
+    ASSERT_TRUE(portable.screen == other.screen) << "round " << round;
+    ASSERT_TRUE(portable.edges == other.edges) << "round " << round;
+    ASSERT_TRUE(portable.shades == other.shades) << "round " << round;
   }
+}
+
+TEST(GouraudWalk, MaskedWalkWritesWhatThePortableWalkWrites) {
+  if (!Renderer::HasMaskedWalk()) GTEST_SKIP() << "this processor has no masked byte stores";
+  ExpectWalksAsThePortableWalk(Renderer::WalkOnScreenMasked);
+}
+
+TEST(GouraudWalk, Avx2WalkWritesWhatThePortableWalkWrites) {
+  if (!Renderer::HasAvx2Walk()) GTEST_SKIP() << "this processor has no AVX2";
+  ExpectWalksAsThePortableWalk(Renderer::WalkOnScreenAvx2);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "gouraud_walk.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+namespace Renderer {
+
+bool HasAvx2Walk() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return has;
+}
+
+// WalkOnScreen's rows with one move from the vector to the integer registers instead of four:
+// the first column, the width and the distance to the target travel together in 64 bits. The
+// start shade is splatted and the last part's mask formed inside the vector, and the last part
+// is blended with the bytes it covers.
+[[gnu::target("avx2")]] void WalkOnScreenAvx2(const TGouraudWalk& walk) {
+  // Bytes 0-1: the first column (lane 1 of low); 2-3: the width (lane 3 of the width); 4-5:
+  // nothing; 6-7: (t - v) * 128 (lane 5).
+  const __m128i pack = _mm_setr_epi8(2, 3, 6, 7, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i shade_byte = _mm_set1_epi8(10);  // the low byte of lane 5, v's integer part
+  const __m128i width_byte = _mm_set1_epi8(6);   // the low byte of lane 3, the width
+  const __m128i before = _mm_setr_epi8(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  const std::uint8_t* const steps = StepRow(kStepDistanceMax);
+  __m128i edges = std::bit_cast<__m128i>(walk.start);
+  std::uint8_t* row = walk.row;
+  std::int32_t e = 0;
+  for (int part = 0; part < 2; ++part) {
+    const __m128i step = std::bit_cast<__m128i>(walk.steps[part]);
+    const std::int32_t end = part == 0 ? walk.middle : walk.rows;
+    for (; e < end; ++e, row += 320) {
+      edges = _mm_add_epi32(edges, step);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&GouraudEdgeTable[e]), edges);
+      _mm_storeh_pd(reinterpret_cast<double*>(&GouraudShadeTable[e]), _mm_castsi128_pd(edges));
+      // In 16-bit lanes 1, 3, 5, 7: a, b, v, t; swapped holds b, a, t, v there.
+      const __m128i swapped = _mm_shuffle_epi32(edges, 0xB1);
+      const __m128i low = _mm_min_epi16(edges, swapped);
+      const __m128i difference = _mm_sub_epi16(swapped, edges);  // lane 3: a - b, lane 5: t - v
+      const __m128i width = _mm_abs_epi16(difference);
+      __m128i fields = _mm_blend_epi16(low, width, 0x08);
+      fields = _mm_blend_epi16(fields, _mm_slli_epi16(difference, kStepRowShift), 0x20);
+      const std::uint64_t scalars =
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi8(fields, pack)));
+      std::uint8_t* p = row + static_cast<std::uint16_t>(scalars);
+      const std::uint8_t* source = steps + (static_cast<std::int64_t>(scalars) >> 48);
+      const __m128i shade = _mm_shuffle_epi8(edges, shade_byte);
+      __m128i mask;
+      if (static_cast<std::uint32_t>(scalars) < (16u << 16)) [[likely]] {
+        mask = _mm_cmpgt_epi8(_mm_shuffle_epi8(width, width_byte), before);
+      } else {
+        std::size_t last = static_cast<std::uint32_t>(scalars) >> 16;
+        for (; last >= 16; last -= 16, p += 16, source += 16) {
+          Store16(p, std::bit_cast<TBytes16>(
+                         _mm_add_epi8(std::bit_cast<__m128i>(Load16(source)), shade)));
+        }
+        mask = std::bit_cast<__m128i>(Load16(kShadeSteps.leading[last]));
+      }
+      const __m128i span = _mm_add_epi8(std::bit_cast<__m128i>(Load16(source)), shade);
+      const __m128i old = std::bit_cast<__m128i>(Load16(p));
+      Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(old, span, mask)));
+    }
+  }
+}
+
+}  // namespace Renderer
+
+#else
+
+namespace Renderer {
+
+bool HasAvx2Walk() {
+  return false;
+}
+void WalkOnScreenAvx2(const TGouraudWalk& walk) {
+  WalkOnScreen(walk);
+}
+
+}  // namespace Renderer
+
+#endif
