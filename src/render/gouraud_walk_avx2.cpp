@@ -1,3 +1,4 @@
+#include "gouraud_setup.h"
 #include "gouraud_walk.h"
 
 #if defined(__x86_64__)
@@ -14,11 +15,14 @@ bool HasAvx2Walk() {
   return has;
 }
 
+namespace {
+
 // WalkOnScreen's rows with one move from the vector to the integer registers instead of four:
 // the first column, the width and the distance to the target travel together in 64 bits. The
 // start shade is splatted and the last part's mask formed inside the vector, and the last part
-// is blended with the bytes it covers.
-[[gnu::target("avx2")]] void WalkOnScreenAvx2(const TGouraudWalk& walk) {
+// is blended with the bytes it covers. Inlined into the filler, so that the walk's start stays
+// in registers.
+[[gnu::target("avx2"), gnu::always_inline]] inline void WalkAvx2(const TGouraudWalk& walk) {
   // Bytes 0-1: the first column (lane 1 of low); 2-3: the width (lane 3 of the width); 4-5:
   // nothing; 6-7: (t - v) * 128 (lane 5).
   const __m128i pack = _mm_setr_epi8(2, 3, 6, 7, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1);
@@ -66,6 +70,27 @@ bool HasAvx2Walk() {
   }
 }
 
+}  // namespace
+
+[[gnu::target("avx2")]] void WalkOnScreenAvx2(const TGouraudWalk& walk) {
+  WalkAvx2(walk);
+}
+
+[[gnu::target("avx2")]] void FillGouraudTriangleAvx2(std::uint16_t target, std::int16_t x1,
+                                                     std::int16_t y1, std::int16_t x2,
+                                                     std::int16_t y2, std::int16_t x3,
+                                                     std::int16_t y3, std::int16_t s1,
+                                                     std::int16_t s2, std::int16_t s3) {
+  TSortedPoint p1{x1, y1, s1}, p2{x2, y2, s2}, p3{x3, y3, s3};
+  SortAndAdjust(p1, p2, p3);
+  if (!OnScreen(p1, p2, p3)) {
+    // Sorted again there, so that the points here need no place in memory.
+    ScanGouraudTriangle(target, x1, y1, x2, y2, x3, y3, s1, s2, s3);
+    return;
+  }
+  WalkAvx2(OnScreenWalk(p1, p2, p3, target));
+}
+
 }  // namespace Renderer
 
 #else
@@ -77,6 +102,12 @@ bool HasAvx2Walk() {
 }
 void WalkOnScreenAvx2(const TGouraudWalk& walk) {
   WalkOnScreen(walk);
+}
+// Never chosen without AVX2; correct for any triangle all the same.
+void FillGouraudTriangleAvx2(std::uint16_t target, std::int16_t x1, std::int16_t y1,
+                             std::int16_t x2, std::int16_t y2, std::int16_t x3, std::int16_t y3,
+                             std::int16_t s1, std::int16_t s2, std::int16_t s3) {
+  ScanGouraudTriangle(target, x1, y1, x2, y2, x3, y3, s1, s2, s3);
 }
 
 }  // namespace Renderer
