@@ -69,19 +69,18 @@ namespace {
 
 // Looked up once: the walk runs for most triangles of every frame.
 enum class TWalkForm { kPortable, kAvx2, kMasked };
-const TWalkForm kWalkForm = HasMaskedWalk() ? TWalkForm::kMasked
-                            : HasAvx2Walk() ? TWalkForm::kAvx2
-                                            : TWalkForm::kPortable;
+TWalkForm WalkForm() {
+  return HasMaskedWalk() ? TWalkForm::kMasked
+         : HasAvx2Walk() ? TWalkForm::kAvx2
+                         : TWalkForm::kPortable;
+}
+const TWalkForm kWalkForm = WalkForm();
 
-}  // namespace
-
-void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-                         std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
-                         std::int16_t s2, std::int16_t s3) {
-  if (kWalkForm == TWalkForm::kAvx2) {
-    FillGouraudTriangleAvx2(target, x1, y1, x2, y2, x3, y3, s1, s2, s3);
-    return;
-  }
+// The portable form and the one for processors with masked byte stores.
+void FillGouraudTriangleOtherForms(std::uint16_t target, std::int16_t x1, std::int16_t y1,
+                                   std::int16_t x2, std::int16_t y2, std::int16_t x3,
+                                   std::int16_t y3, std::int16_t s1, std::int16_t s2,
+                                   std::int16_t s3) {
   TSortedPoint p1{x1, y1, s1}, p2{x2, y2, s2}, p3{x3, y3, s3};
   SortAndAdjust(p1, p2, p3);
   if (!OnScreen(p1, p2, p3)) {
@@ -95,5 +94,38 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
     WalkOnScreen(walk);
   }
 }
+
+}  // namespace
+
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
+
+// The form is chosen once, as the program is loaded, and each call goes straight to it, with
+// its arguments as they came. The choice runs before anything is set up (the sanitizers
+// included), so it asks the processor directly and touches nothing else: the same choice as
+// WalkForm's.
+extern "C" {
+[[gnu::no_sanitize_address,
+  gnu::no_sanitize_undefined]] static decltype(&FillGouraudTriangleOtherForms)
+ChooseGouraudFill() {
+  __builtin_cpu_init();
+  const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return !masked && __builtin_cpu_supports("avx2") ? &FillGouraudTriangleAvx2
+                                                   : &FillGouraudTriangleOtherForms;
+}
+}
+void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                         std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
+                         std::int16_t s2, std::int16_t s3)
+    __attribute__((ifunc("ChooseGouraudFill")));
+
+#else
+
+void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                         std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
+                         std::int16_t s2, std::int16_t s3) {
+  FillGouraudTriangleOtherForms(target, x1, y1, x2, y2, x3, y3, s1, s2, s3);
+}
+
+#endif
 
 }  // namespace Renderer
