@@ -1,6 +1,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "flat_forms.h"
 #include "pc/memory.h"
 #include "render/triangle_fill.h"
 #include "span_vectors.h"
@@ -79,8 +84,9 @@ bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint
 
 }  // namespace
 
-void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
-                      std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour) {
+void FillFlatTrianglePortable(std::uint16_t target, std::int16_t x1, std::int16_t y1,
+                              std::int16_t x2, std::int16_t y2, std::int16_t x3, std::int16_t y3,
+                              std::int16_t colour) {
   TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
   SortAndAdjust(p1, p2, p3);
   if (OnScreen(p1, p2, p3)) {
@@ -96,5 +102,105 @@ void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, st
   }
   ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
 }
+
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
+
+namespace {
+
+// WalkOnScreen with one move from the vector to the integer registers a row instead of two:
+// the first column and the width travel together in 64 bits. The last part's mask is formed
+// inside the vector and the last part blended with the bytes it covers.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint8_t* WalkOnScreenAvx2(
+    __m128i& edges, TEdgePair* edge, std::int32_t rows, __m128i step, std::uint8_t* row,
+    __m128i colour) {
+  const __m128i width_byte = _mm_set1_epi8(6);  // the low byte of lane 3, the width
+  const __m128i before = _mm_setr_epi8(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
+    edges = _mm_add_epi32(edges, step);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&edge[n]), edges);
+    // In 16-bit lanes 1 and 3: a and b; swapped holds b and a there.
+    const __m128i swapped = _mm_shufflelo_epi16(edges, 0x4E);
+    const __m128i low = _mm_min_epi16(edges, swapped);
+    const __m128i width = _mm_abs_epi16(_mm_sub_epi16(swapped, edges));
+    // Bits 16-31: the first column; 48-63: the width.
+    const auto scalars =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_blend_epi16(low, width, 0x08)));
+    std::uint8_t* p = row + static_cast<std::uint16_t>(scalars >> 16);
+    __m128i mask;
+    if (scalars < (std::uint64_t{16} << 48)) [[likely]] {
+      mask = _mm_cmpgt_epi8(_mm_shuffle_epi8(width, width_byte), before);
+    } else {
+      std::size_t last = scalars >> 48;
+      for (; last >= 16; last -= 16, p += 16) Store16(p, std::bit_cast<TBytes16>(colour));
+      mask = std::bit_cast<__m128i>(Load16(kShadeSteps.leading[last]));
+    }
+    const __m128i old = std::bit_cast<__m128i>(Load16(p));
+    Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(old, colour, mask)));
+  }
+  return row;
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void FillFlatTriangleAvx2(std::uint16_t target, std::int16_t x1,
+                                                  std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                                                  std::int16_t x3, std::int16_t y3,
+                                                  std::int16_t colour) {
+  TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
+  SortAndAdjust(p1, p2, p3);
+  if (OnScreen(p1, p2, p3)) {
+    const std::int32_t m12 = FastSlope(p1.x, p2.x, p2.y - p1.y);
+    const std::int32_t m23 = FastSlope(p2.x, p3.x, p3.y - p2.y);
+    const std::int32_t m13 = FastSlope(p1.x, p3.x, p3.y - p1.y);
+    const __m128i value = _mm_set1_epi8(static_cast<char>(colour));
+    __m128i edges = _mm_set1_epi32(pc::fix16(p1.x));
+    std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
+    row = WalkOnScreenAvx2(edges, FlatEdgeTable, p2.y - p1.y, _mm_setr_epi32(m13, m12, 0, 0), row,
+                           value);
+    WalkOnScreenAvx2(edges, FlatEdgeTable + (p2.y - p1.y), p3.y - p2.y,
+                     _mm_setr_epi32(m13, m23, 0, 0), row, value);
+    return;
+  }
+  ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
+}
+
+bool HasAvx2Fill() {
+  return __builtin_cpu_supports("avx2");
+}
+
+namespace {
+
+// The form is chosen once, as the program is loaded, and each call goes straight to it. The
+// choice runs before anything is set up (the sanitizers included), so it asks the processor
+// directly and touches nothing else.
+extern "C" {
+[[gnu::no_sanitize_address, gnu::no_sanitize_undefined]] static decltype(&FillFlatTriangleAvx2)
+ChooseFlatFill() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? &FillFlatTriangleAvx2 : &FillFlatTrianglePortable;
+}
+}
+
+}  // namespace
+
+void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                      std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour)
+    __attribute__((ifunc("ChooseFlatFill")));
+
+#else
+
+bool HasAvx2Fill() {
+  return false;
+}
+void FillFlatTriangleAvx2(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                          std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour) {
+  FillFlatTrianglePortable(target, x1, y1, x2, y2, x3, y3, colour);
+}
+void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                      std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour) {
+  FillFlatTrianglePortable(target, x1, y1, x2, y2, x3, y3, colour);
+}
+
+#endif
 
 }  // namespace Renderer

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "flat_forms.h"
+#include "render/triangle_fill.h"
+#include "test_segment.h"
+
+namespace {
+
+class FlatForms : public render_test::FillerTest {};
+
+// What a form leaves behind: the segment and the edge table.
+struct Drawn {
+  std::vector<std::uint8_t> segment, edges;
+};
+
+// Random triangles over a random segment, from slivers to the whole screen and some reaching
+// past it (drawn by the scan, which both forms share): the same bytes and table entries.
+TEST_F(FlatForms, Avx2FormWritesWhatThePortableFormWrites) {
+  if (!Renderer::HasAvx2Fill()) GTEST_SKIP() << "this processor has no AVX2";
+  std::mt19937 random(1994);
+  auto in = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  std::vector<std::uint8_t> background(0x10000);
+  for (auto& b : background) b = static_cast<std::uint8_t>(random());
+  auto draw = [&](decltype(&Renderer::FillFlatTriangle) form, const std::int16_t(&p)[7]) {
+    std::memcpy(Segment(), background.data(), background.size());
+    std::memset(Renderer::FlatEdgeTable, 0x5A, sizeof Renderer::FlatEdgeTable);
+    form(render_test::kTargetSegment, p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+    const auto* edges = reinterpret_cast<const std::uint8_t*>(Renderer::FlatEdgeTable);
+    return Drawn{{Segment(), Segment() + 0x10000}, {edges, edges + sizeof Renderer::FlatEdgeTable}};
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const int spread = round % 4 == 0 ? 340 : in(0, 40);
+    const int x0 = in(-10, 330 - spread), y0 = in(-10, 190);
+    std::int16_t p[7];
+    for (int i = 0; i < 3; ++i) {
+      p[2 * i] = static_cast<std::int16_t>(x0 + in(0, spread));
+      p[2 * i + 1] = static_cast<std::int16_t>(y0 + in(0, std::min(spread, 60)));
+    }
+    p[6] = static_cast<std::int16_t>(in(0, 255));
+    const Drawn portable = draw(Renderer::FillFlatTrianglePortable, p);
+    const Drawn avx2 = draw(Renderer::FillFlatTriangleAvx2, p);
+    ASSERT_TRUE(portable.segment == avx2.segment) << "round " << round;
+    ASSERT_TRUE(portable.edges == avx2.edges) << "round " << round;
+  }
+}
+
+}  // namespace
