@@ -173,8 +173,10 @@ namespace {
 // The form is chosen once, as the program is loaded, and each call goes straight to it. The
 // choice runs before anything is set up (the sanitizers included), so it asks the processor
 // directly and touches nothing else.
+using TFillForm = decltype(&FillFlatTriangleAvx2);
 extern "C" {
-[[gnu::no_sanitize_address, gnu::no_sanitize_undefined]] static decltype(&FillFlatTriangleAvx2)
+// Named only by the attribute below, hence kept as used.
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) static TFillForm
 ChooseFlatFill() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? &FillFlatTriangleAvx2 : &FillFlatTrianglePortable;

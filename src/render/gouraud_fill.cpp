@@ -103,9 +103,10 @@ void FillGouraudTriangleOtherForms(std::uint16_t target, std::int16_t x1, std::i
 // its arguments as they came. The choice runs before anything is set up (the sanitizers
 // included), so it asks the processor directly and touches nothing else: the same choice as
 // WalkForm's.
+using TFillForm = decltype(&FillGouraudTriangleOtherForms);
 extern "C" {
-[[gnu::no_sanitize_address,
-  gnu::no_sanitize_undefined]] static decltype(&FillGouraudTriangleOtherForms)
+// Named only by the attribute below, hence kept as used.
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) static TFillForm
 ChooseGouraudFill() {
   __builtin_cpu_init();
   const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
