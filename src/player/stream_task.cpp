@@ -17,27 +17,25 @@ class StreamDriver::Task final : public pc::one_process::Task {
   explicit Task(StreamDriver& driver) : driver_(driver) {}
   std::int64_t due_ns() const override {
     const std::int64_t now = pc::machine_ns();
-    if (!begun_ || last_.behind || pc::machine_change() != last_.seen) return now;
+    if (!ran_ || last_.behind || pc::machine_change() != last_.seen) return now;
     if (!last_.next) return ran_at_ + static_cast<std::int64_t>(1'000'000 * pc::machine_speed());
     return *last_.next == StreamSink::kNever ? pc::one_process::kNever : *last_.next;
   }
   void run() override {
-    if (!begun_) {
-      driver_.begin();
-      begun_ = true;
-    }
+    ran_ = true;
     ran_at_ = pc::machine_ns();
     last_ = driver_.pass();
   }
 
  private:
   StreamDriver& driver_;
-  bool begun_ = false;
+  bool ran_ = false;  // the first pass is due at once
   Pass last_;
   std::int64_t ran_at_ = 0;  // machine time of the last pass
 };
 
 void StreamDriver::start() {
+  begin();  // before any program can give a command, as on a thread of its own
   task_ = std::make_shared<Task>(*this);
   pc::one_process::add_task(*task_);
 }

@@ -11,6 +11,9 @@
 namespace player {
 
 void StreamDriver::start() {
+  // Begun here, before any program can give a command: a start given at once begins at that
+  // very moment of the stream, however late its thread gets going.
+  begin();
   seat_ = pc::reserve_clock_seat();
   thread_ = std::thread([this] { run(); });
 }
@@ -43,7 +46,6 @@ void StreamDriver::fade_out(double seconds) {
 void StreamDriver::run() {
   using namespace std::chrono_literals;
   pc::take_clock_seat(seat_);
-  begin();
   while (!stopping_) {
     // Paused, nothing is heard and nothing published: the stream sleeps until the resume (the
     // change word is read first: a resume after it is seen).

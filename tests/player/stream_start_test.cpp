@@ -46,5 +46,23 @@ TEST_F(StreamStart, AProgramClearingTheTickCounterAfterAStartCountsTheFirstTick)
   driver_->stop();
 }
 
+// A command given at once after the start (as the torus programs' second call) brings the stream
+// up to that moment: the start's first tick is heard then, however late the stream's thread got
+// going.
+TEST_F(StreamStart, ACommandRightAfterTheStartHearsItsFirstTick) {
+  pc::take_clock_seat(pc::reserve_clock_seat());
+  driver_ = std::make_unique<StreamDriver>(*core_, nullptr, kRate);
+  driver_->start();
+  for (const std::uint16_t command : {3, 0}) {
+    std::lock_guard lock(core_->mutex());
+    driver_->catch_up();
+    core_->command(command);
+    pc::announce_change();
+  }
+  EXPECT_EQ(ticks(), 1u);
+  pc::leave_clock_seat();
+  driver_->stop();
+}
+
 }  // namespace
 }  // namespace player

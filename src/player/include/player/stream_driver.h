@@ -51,7 +51,8 @@ void step_on_device(PlayerCore& core, AudioOutput& audio, AudioOutput::Clock::ti
 class StreamSink {
  public:
   virtual ~StreamSink() = default;
-  // Called on the driver's thread before the first step, with the core locked.
+  // Called as the driver starts, before the first step and before any command, with the core
+  // locked.
   virtual void begin(PlayerCore& core) = 0;
   // One pass of the driver, with the core locked. False while the song is behind: the next
   // pass follows at once.
