@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "projection_divide.h"
+#include "projection_forms.h"
 #include "render/faces.h"
 #include "render/rotation.h"
 
@@ -169,11 +170,11 @@ TEST(ProjectQuad, OutOfRangeArgumentsStayInsideTheTables) {
 
 namespace {
 
-// ProjectFaces against ProjectQuad face by face: a table where neighbouring faces share
-// corners; the same table with one shared vertex moved, which the shared projection must
-// notice; vertices anywhere in 16 bits (products and sums wrap, divisors past the reciprocals);
-// and such vertices with a view distance of 3, where divisors below 0 occur. A count past the
-// table projects the faces there are, and the selection marks stay as they were.
+// ProjectFaces, in each of its forms, against ProjectQuad face by face: a table where neighbouring
+// faces share corners; the same table with one shared vertex moved, which the shared projection
+// must notice; vertices anywhere in 16 bits (products and sums wrap, divisors past the
+// reciprocals); and such vertices with a view distance of 3, where divisors below 0 occur. A count
+// past the table projects the faces there are, and the selection marks stay as they were.
 TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
   const int faces = Renderer::kFaceCapacity;
   auto corner = [](int k, int i) {
@@ -196,6 +197,10 @@ TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
     }
   };
   const std::uint16_t view = Renderer::ViewDistance;
+  // Each form this processor runs, the portable one always.
+  const Renderer::TProjectionForm chosen = Renderer::ProjectionForm;
+  std::vector<Renderer::TProjectionForm> forms{Renderer::TProjectionForm::Portable};
+  if (Renderer::HasAvx2Projection()) forms.push_back(Renderer::TProjectionForm::Avx2);
   for (int round = 0; round < 4; ++round) {
     if (round == 1) Renderer::ModelQuad[faces / 2].v[1].z += 3;
     if (round >= 2) {
@@ -204,24 +209,33 @@ TEST(ProjectFaces, SameAsProjectQuadFaceByFace) {
         for (TVertex& v : Renderer::ModelQuad[k].v) v = vertex(Renderer::ViewDistance);
       }
     }
-    for (int k = 1; k <= faces; ++k) ScreenQuad[k].used = static_cast<int16_t>(k);
-    Renderer::ProjectFaces(static_cast<int16_t>(faces + 5), 74, 148, 222);
-    std::vector<Renderer::TScreenQuad> got(ScreenQuad + 1, ScreenQuad + 1 + faces);
-    for (int16_t k = 1; k <= faces; ++k) {
-      const TVertex* v = Renderer::ModelQuad[k].v;
-      Renderer::ProjectQuad(k, 74, 148, 222, v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z, v[2].x,
-                            v[2].y, v[2].z, v[3].x, v[3].y, v[3].z);
-      const Renderer::TScreenQuad& want = ScreenQuad[k];
-      const Renderer::TScreenQuad& q = got[k - 1];
-      for (int i = 0; i < 4; ++i) {
-        ASSERT_EQ(q.screenX[i], want.screenX[i]) << "round " << round << " face " << k;
-        ASSERT_EQ(q.screenY[i], want.screenY[i]) << "round " << round << " face " << k;
-        ASSERT_EQ(q.vertexDepth[i], want.vertexDepth[i]) << "round " << round << " face " << k;
+    for (const Renderer::TProjectionForm form : forms) {
+      Renderer::ProjectionForm = form;
+      const int f = static_cast<int>(form);
+      for (int k = 1; k <= faces; ++k) ScreenQuad[k].used = static_cast<int16_t>(k);
+      Renderer::ProjectFaces(static_cast<int16_t>(faces + 5), 74, 148, 222);
+      std::vector<Renderer::TScreenQuad> got(ScreenQuad + 1, ScreenQuad + 1 + faces);
+      for (int16_t k = 1; k <= faces; ++k) {
+        const TVertex* v = Renderer::ModelQuad[k].v;
+        Renderer::ProjectQuad(k, 74, 148, 222, v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z,
+                              v[2].x, v[2].y, v[2].z, v[3].x, v[3].y, v[3].z);
+        const Renderer::TScreenQuad& want = ScreenQuad[k];
+        const Renderer::TScreenQuad& q = got[k - 1];
+        for (int i = 0; i < 4; ++i) {
+          ASSERT_EQ(q.screenX[i], want.screenX[i])
+              << "form " << f << " round " << round << " face " << k;
+          ASSERT_EQ(q.screenY[i], want.screenY[i])
+              << "form " << f << " round " << round << " face " << k;
+          ASSERT_EQ(q.vertexDepth[i], want.vertexDepth[i])
+              << "form " << f << " round " << round << " face " << k;
+        }
+        ASSERT_EQ(q.meanDepth, want.meanDepth)
+            << "form " << f << " round " << round << " face " << k;
+        ASSERT_EQ(q.used, k);
       }
-      ASSERT_EQ(q.meanDepth, want.meanDepth) << "round " << round << " face " << k;
-      ASSERT_EQ(q.used, k);
     }
   }
+  Renderer::ProjectionForm = chosen;
   Renderer::ViewDistance = view;
 }
 
