@@ -62,12 +62,8 @@ void FindDistinctVertices(int faces) {
 
 using TShort8 = std::int16_t __attribute__((vector_size(16)));
 
-// The lane helpers below are always inlined, so their 32-byte vectors never cross a call: the
-// note that such vectors pass differently without AVX does not apply to them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
+// The lane helpers below are always inlined, so their 32-byte vectors never cross a call (the
+// build turns off the compilers' note that such vectors pass differently without AVX).
 template <class To, class From>
 [[gnu::always_inline]] inline To Bits(From v) {
   static_assert(sizeof(To) == sizeof(From));
