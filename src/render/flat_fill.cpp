@@ -168,26 +168,23 @@ bool HasAvx2Fill() {
   return __builtin_cpu_supports("avx2");
 }
 
-namespace {
-
 // The form is chosen once, as the program is loaded, and each call goes straight to it. The
 // choice runs before anything is set up (the sanitizers included), so it asks the processor
 // directly and touches nothing else.
 using TFillForm = decltype(&FillFlatTriangleAvx2);
 extern "C" {
-// Named only by the attribute below, hence kept as used.
-__attribute__((used, no_sanitize("address", "thread", "undefined"))) static TFillForm
-ChooseFlatFill() {
+// Named only by the attribute below, hence kept as used; of external linkage, with a name of its
+// own, as clang finds an ifunc's chooser only by its symbol.
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) TFillForm
+bramblix_choose_flat_fill() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? &FillFlatTriangleAvx2 : &FillFlatTrianglePortable;
 }
 }
 
-}  // namespace
-
 void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                       std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour)
-    __attribute__((ifunc("ChooseFlatFill")));
+    __attribute__((ifunc("bramblix_choose_flat_fill")));
 
 #else
 

@@ -105,9 +105,10 @@ void FillGouraudTriangleOtherForms(std::uint16_t target, std::int16_t x1, std::i
 // WalkForm's.
 using TFillForm = decltype(&FillGouraudTriangleOtherForms);
 extern "C" {
-// Named only by the attribute below, hence kept as used.
-__attribute__((used, no_sanitize("address", "thread", "undefined"))) static TFillForm
-ChooseGouraudFill() {
+// Named only by the attribute below, hence kept as used; of external linkage, with a name of its
+// own, as clang finds an ifunc's chooser only by its symbol.
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) TFillForm
+bramblix_choose_gouraud_fill() {
   __builtin_cpu_init();
   const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
   return !masked && __builtin_cpu_supports("avx2") ? &FillGouraudTriangleAvx2
@@ -117,7 +118,7 @@ ChooseGouraudFill() {
 void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                          std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
                          std::int16_t s2, std::int16_t s3)
-    __attribute__((ifunc("ChooseGouraudFill")));
+    __attribute__((ifunc("bramblix_choose_gouraud_fill")));
 
 #else
 
