@@ -321,15 +321,16 @@ bool OutputFile::commit(WriteError& error) {
   return true;
 }
 
+bool OutputFile::write(std::string_view bytes, WriteError& error) {
+  if (write_all(fd_, bytes)) return true;
+  error = host_error(errno);
+  return false;
+}
+
 bool write_whole_file(const std::string& path, std::string_view bytes, const WriteOptions& options,
                       WriteError& error) {
   auto file = OutputFile::create(path, options, error);
-  if (!file) return false;
-  if (!write_all(file->fd(), bytes)) {
-    error = host_error(errno);
-    return false;
-  }
-  return file->commit(error);
+  return file && file->write(bytes, error) && file->commit(error);
 }
 
 }  // namespace files

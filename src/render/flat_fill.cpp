@@ -82,6 +82,16 @@ bool OnScreen(const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint
          p2.x <= 319 && p3.x <= 319;
 }
 
+// The edges' slopes of a triangle on the screen (within FastSlope's range there).
+struct TFlatSlopes {
+  std::int32_t m12, m23, m13;
+};
+inline TFlatSlopes OnScreenSlopes(const TSortedPoint& p1, const TSortedPoint& p2,
+                                  const TSortedPoint& p3) {
+  return {FastSlope(p1.x, p2.x, p2.y - p1.y), FastSlope(p2.x, p3.x, p3.y - p2.y),
+          FastSlope(p1.x, p3.x, p3.y - p1.y)};
+}
+
 }  // namespace
 
 void FillFlatTrianglePortable(std::uint16_t target, std::int16_t x1, std::int16_t y1,
@@ -90,9 +100,7 @@ void FillFlatTrianglePortable(std::uint16_t target, std::int16_t x1, std::int16_
   TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
   SortAndAdjust(p1, p2, p3);
   if (OnScreen(p1, p2, p3)) {
-    const std::int32_t m12 = FastSlope(p1.x, p2.x, p2.y - p1.y);
-    const std::int32_t m23 = FastSlope(p2.x, p3.x, p3.y - p2.y);
-    const std::int32_t m13 = FastSlope(p1.x, p3.x, p3.y - p1.y);
+    const auto [m12, m23, m13] = OnScreenSlopes(p1, p2, p3);
     const TBytes16 value = Splat16(static_cast<std::uint8_t>(colour));
     TLanes2 edges = {pc::fix16(p1.x), pc::fix16(p1.x)};
     std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
@@ -149,9 +157,7 @@ namespace {
   TSortedPoint p1{x1, y1, 0}, p2{x2, y2, 0}, p3{x3, y3, 0};
   SortAndAdjust(p1, p2, p3);
   if (OnScreen(p1, p2, p3)) {
-    const std::int32_t m12 = FastSlope(p1.x, p2.x, p2.y - p1.y);
-    const std::int32_t m23 = FastSlope(p2.x, p3.x, p3.y - p2.y);
-    const std::int32_t m13 = FastSlope(p1.x, p3.x, p3.y - p1.y);
+    const auto [m12, m23, m13] = OnScreenSlopes(p1, p2, p3);
     const __m128i value = _mm_set1_epi8(static_cast<char>(colour));
     __m128i edges = _mm_set1_epi32(pc::fix16(p1.x));
     std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;

@@ -3,10 +3,7 @@
 // plain file only, the bytes in a file of their own that takes the name once complete.
 #include "files/write_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 
 #include "pc/dos.h"
 
@@ -15,19 +12,6 @@ namespace pc::dos {
 namespace {
 
 constexpr int kDiskWriteError = 101;
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -49,7 +33,7 @@ ReplaceResult replace_file(const std::string& name, std::string_view bytes) {
   files::WriteError error;
   auto file = files::OutputFile::create(name, {}, error);
   if (!file) return {dos_create_error(error.code), name + ": " + error.reason};
-  if (!WriteAll(file->fd(), bytes)) return {kDiskWriteError, name + ": " + std::strerror(errno)};
+  if (!file->write(bytes, error)) return {kDiskWriteError, name + ": " + error.reason};
   if (!file->commit(error)) return {kDiskWriteError, name + ": " + error.reason};
   return {};
 }

@@ -45,6 +45,8 @@ class OutputFile {
 
   // The descriptor to write the bytes to (open for writing only).
   int fd() const { return fd_; }
+  // Writes all of `bytes` at the end of the file; false with the reason in `error`.
+  bool write(std::string_view bytes, WriteError& error);
   // A name that opens this same file again, for a library that opens files by name itself.
   const std::string& reopen_path() const { return reopen_path_; }
   // Flushes the file to the disk and gives it the target's name, replacing what was there (which
