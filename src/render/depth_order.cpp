@@ -42,14 +42,15 @@ std::uint16_t NearnessKey(std::int16_t depth) {
 std::uint8_t ByLowByte[kFaceCapacity + 1];
 
 // When all keys lie within 256 of the smallest, as a scene's depths do, one counting pass over
-// key - smallest orders them.
-void SortByOffsetKey(int count, std::uint16_t smallest) {
-  int next[256] = {};
+// key - smallest orders them; only the span of keys that occur needs counters.
+void SortByOffsetKey(int count, std::uint16_t smallest, int span) {
+  int next[256];
+  for (int b = 0; b < span; ++b) next[b] = 0;
   for (int i = 1; i <= count; ++i) ++next[NearnessKey(ScreenQuad[i].meanDepth) - smallest];
   int at = 1;
-  for (int& b : next) {
-    const int here = b;
-    b = at;
+  for (int b = 0; b < span; ++b) {
+    const int here = next[b];
+    next[b] = at;
     at += here;
   }
   for (int i = 1; i <= count; ++i) {
@@ -70,7 +71,7 @@ void SortFaces(std::uint16_t n) {
     largest = key > largest ? key : largest;
   }
   if (count > 0 && largest - smallest < 256) {
-    SortByOffsetKey(count, smallest);
+    SortByOffsetKey(count, smallest, largest - smallest + 1);
     return;
   }
   int low[256] = {};

@@ -122,7 +122,7 @@ namespace {
     __m128i& edges, TEdgePair* edge, std::int32_t rows, __m128i step, std::uint8_t* row,
     __m128i colour) {
   const __m128i width_byte = _mm_set1_epi8(6);  // the low byte of lane 3, the width
-  const __m128i before = _mm_setr_epi8(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (std::int32_t n = 0; n < rows; ++n, row += 320) {
     edges = _mm_add_epi32(edges, step);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&edge[n]), edges);
@@ -134,16 +134,17 @@ namespace {
     const auto scalars =
         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_blend_epi16(low, width, 0x08)));
     std::uint8_t* p = row + static_cast<std::uint16_t>(scalars >> 16);
-    __m128i mask;
+    // The lanes past the span's last byte keep what they hold.
+    __m128i keep;
     if (scalars < (std::uint64_t{16} << 48)) [[likely]] {
-      mask = _mm_cmpgt_epi8(_mm_shuffle_epi8(width, width_byte), before);
+      keep = _mm_cmpgt_epi8(lanes, _mm_shuffle_epi8(width, width_byte));
     } else {
       std::size_t last = scalars >> 48;
       for (; last >= 16; last -= 16, p += 16) Store16(p, std::bit_cast<TBytes16>(colour));
-      mask = std::bit_cast<__m128i>(Load16(kShadeSteps.leading[last]));
+      keep = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(last)));
     }
     const __m128i old = std::bit_cast<__m128i>(Load16(p));
-    Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(old, colour, mask)));
+    Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(colour, old, keep)));
   }
   return row;
 }

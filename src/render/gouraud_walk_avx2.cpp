@@ -19,16 +19,18 @@ namespace {
 
 // WalkOnScreen's rows with one move from the vector to the integer registers instead of four:
 // the first column, the width and the distance to the target travel together in 64 bits. The
-// start shade is splatted and the last part's mask formed inside the vector, and the last part
-// is blended with the bytes it covers. Inlined into the filler, so that the walk's start stays
-// in registers.
+// start shade is splatted and the mask of the bytes past the span formed inside the vector, and
+// the last part is blended with the bytes it covers, read as the blend's operand. Inlined into the
+// filler, so that the walk's start stays in registers.
 [[gnu::target("avx2"), gnu::always_inline]] inline void WalkAvx2(const TGouraudWalk& walk) {
-  // Bytes 0-1: the first column (lane 1 of low); 2-3: the width (lane 3 of the width); 4-5:
-  // nothing; 6-7: (t - v) * 128 (lane 5).
-  const __m128i pack = _mm_setr_epi8(2, 3, 6, 7, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i shade_byte = _mm_set1_epi8(10);  // the low byte of lane 5, v's integer part
+  // Bytes 0-1: the first column (lane 1 of low); 2-3: the width (lane 3 of the width); 4:
+  // nothing; 5-7: t - v (lane 5) widened to 24 bits by its high byte, which for a distance of
+  // at most kStepDistanceMax is all sign. Shifted right by 33, the 64 bits give (t - v) * 128.
+  const __m128i pack = _mm_setr_epi8(2, 3, 6, 7, -1, 10, 11, 11, -1, -1, -1, -1, -1, -1, -1, -1);
+  static_assert(kStepRowShift == 40 - 33 && kStepDistanceMax < 128);
+  const __m128i shade_byte = _mm_set1_epi8(14);  // swapped's low byte of lane 7, v's integer part
   const __m128i width_byte = _mm_set1_epi8(6);   // the low byte of lane 3, the width
-  const __m128i before = _mm_setr_epi8(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const std::uint8_t* const steps = StepRow(kStepDistanceMax);
   __m128i edges = std::bit_cast<__m128i>(walk.start);
   std::uint8_t* row = walk.row;
@@ -38,6 +40,9 @@ namespace {
     const std::int32_t end = part == 0 ? walk.middle : walk.rows;
     for (; e < end; ++e, row += 320) {
       edges = _mm_add_epi32(edges, step);
+      // Holds the sum in the register the accumulators live in: without it GCC adds into a
+      // second register and copies it back, an extra instruction in every row.
+      asm("" : "+x"(edges));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(&GouraudEdgeTable[e]), edges);
       _mm_storeh_pd(reinterpret_cast<double*>(&GouraudShadeTable[e]), _mm_castsi128_pd(edges));
       // In 16-bit lanes 1, 3, 5, 7: a, b, v, t; swapped holds b, a, t, v there.
@@ -46,26 +51,27 @@ namespace {
       const __m128i difference = _mm_sub_epi16(swapped, edges);  // lane 3: a - b, lane 5: t - v
       const __m128i width = _mm_abs_epi16(difference);
       __m128i fields = _mm_blend_epi16(low, width, 0x08);
-      fields = _mm_blend_epi16(fields, _mm_slli_epi16(difference, kStepRowShift), 0x20);
+      fields = _mm_blend_epi16(fields, difference, 0x20);
       const std::uint64_t scalars =
           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi8(fields, pack)));
       std::uint8_t* p = row + static_cast<std::uint16_t>(scalars);
-      const std::uint8_t* source = steps + (static_cast<std::int64_t>(scalars) >> 48);
-      const __m128i shade = _mm_shuffle_epi8(edges, shade_byte);
-      __m128i mask;
+      const std::uint8_t* source = steps + (static_cast<std::int64_t>(scalars) >> 33);
+      const __m128i shade = _mm_shuffle_epi8(swapped, shade_byte);
+      // The lanes past the span's last byte keep what they hold.
+      __m128i keep;
       if (static_cast<std::uint32_t>(scalars) < (16u << 16)) [[likely]] {
-        mask = _mm_cmpgt_epi8(_mm_shuffle_epi8(width, width_byte), before);
+        keep = _mm_cmpgt_epi8(lanes, _mm_shuffle_epi8(width, width_byte));
       } else {
         std::size_t last = static_cast<std::uint32_t>(scalars) >> 16;
         for (; last >= 16; last -= 16, p += 16, source += 16) {
           Store16(p, std::bit_cast<TBytes16>(
                          _mm_add_epi8(std::bit_cast<__m128i>(Load16(source)), shade)));
         }
-        mask = std::bit_cast<__m128i>(Load16(kShadeSteps.leading[last]));
+        keep = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(last)));
       }
       const __m128i span = _mm_add_epi8(std::bit_cast<__m128i>(Load16(source)), shade);
       const __m128i old = std::bit_cast<__m128i>(Load16(p));
-      Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(old, span, mask)));
+      Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(span, old, keep)));
     }
   }
 }
