@@ -34,17 +34,23 @@ namespace {
   const std::uint8_t* const steps = StepRow(kStepDistanceMax);
   __m128i edges = std::bit_cast<__m128i>(walk.start);
   std::uint8_t* row = walk.row;
-  std::int32_t e = 0;
-  for (int part = 0; part < 2; ++part) {
-    const __m128i step = std::bit_cast<__m128i>(walk.steps[part]);
-    const std::int32_t end = part == 0 ? walk.middle : walk.rows;
-    for (; e < end; ++e, row += 320) {
+  TEdgePair* edge = GouraudEdgeTable;
+  // Each shade entry lies this far from its edge entry, so that one pointer steps through both.
+  const std::uintptr_t shade_distance = reinterpret_cast<std::uintptr_t>(GouraudShadeTable) -
+                                        reinterpret_cast<std::uintptr_t>(GouraudEdgeTable);
+  TEdgePair* const end = GouraudEdgeTable + walk.rows;
+  TEdgePair* stop = GouraudEdgeTable + walk.middle;
+  __m128i step = std::bit_cast<__m128i>(walk.steps[0]);
+  for (;; stop = end, step = std::bit_cast<__m128i>(walk.steps[1])) {
+    for (; edge != stop; ++edge, row += 320) {
       edges = _mm_add_epi32(edges, step);
       // Holds the sum in the register the accumulators live in: without it GCC adds into a
       // second register and copies it back, an extra instruction in every row.
       asm("" : "+x"(edges));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(&GouraudEdgeTable[e]), edges);
-      _mm_storeh_pd(reinterpret_cast<double*>(&GouraudShadeTable[e]), _mm_castsi128_pd(edges));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(edge), edges);
+      _mm_storeh_pd(
+          reinterpret_cast<double*>(reinterpret_cast<std::uintptr_t>(edge) + shade_distance),
+          _mm_castsi128_pd(edges));
       // In 16-bit lanes 1, 3, 5, 7: a, b, v, t; swapped holds b, a, t, v there.
       const __m128i swapped = _mm_shuffle_epi32(edges, 0xB1);
       const __m128i low = _mm_min_epi16(edges, swapped);
@@ -73,6 +79,7 @@ namespace {
       const __m128i old = std::bit_cast<__m128i>(Load16(p));
       Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(span, old, keep)));
     }
+    if (stop == end) return;
   }
 }
 
