@@ -115,38 +115,45 @@ void FillFlatTrianglePortable(std::uint16_t target, std::int16_t x1, std::int16_
 
 namespace {
 
-// WalkOnScreen with one move from the vector to the integer registers a row instead of two:
-// the first column and the width travel together in 64 bits. The last part's mask is formed
-// inside the vector and the last part blended with the bytes it covers.
-[[gnu::target("avx2"), gnu::always_inline]] inline std::uint8_t* WalkOnScreenAvx2(
-    __m128i& edges, TEdgePair* edge, std::int32_t rows, __m128i step, std::uint8_t* row,
-    __m128i colour) {
+// WalkOnScreen's two parts in one walk, with one move from the vector to the integer registers a
+// row instead of two: the first column and the width travel together in 64 bits. The mask of the
+// bytes past the span is formed inside the vector, and the last part blended with the bytes it
+// covers, read as the blend's operand.
+[[gnu::target("avx2"), gnu::always_inline]] inline void WalkOnScreenAvx2(
+    __m128i edges, std::int32_t middle, std::int32_t rows, __m128i upper_step, __m128i lower_step,
+    std::uint8_t* row, __m128i colour) {
   const __m128i width_byte = _mm_set1_epi8(6);  // the low byte of lane 3, the width
   const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (std::int32_t n = 0; n < rows; ++n, row += 320) {
-    edges = _mm_add_epi32(edges, step);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&edge[n]), edges);
-    // In 16-bit lanes 1 and 3: a and b; swapped holds b and a there.
-    const __m128i swapped = _mm_shufflelo_epi16(edges, 0x4E);
-    const __m128i low = _mm_min_epi16(edges, swapped);
-    const __m128i width = _mm_abs_epi16(_mm_sub_epi16(swapped, edges));
-    // Bits 16-31: the first column; 48-63: the width.
-    const auto scalars =
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_blend_epi16(low, width, 0x08)));
-    std::uint8_t* p = row + static_cast<std::uint16_t>(scalars >> 16);
-    // The lanes past the span's last byte keep what they hold.
-    __m128i keep;
-    if (scalars < (std::uint64_t{16} << 48)) [[likely]] {
-      keep = _mm_cmpgt_epi8(lanes, _mm_shuffle_epi8(width, width_byte));
-    } else {
-      std::size_t last = scalars >> 48;
-      for (; last >= 16; last -= 16, p += 16) Store16(p, std::bit_cast<TBytes16>(colour));
-      keep = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(last)));
+  TEdgePair* edge = FlatEdgeTable;
+  TEdgePair* const end = FlatEdgeTable + rows;
+  TEdgePair* stop = FlatEdgeTable + middle;
+  __m128i step = upper_step;
+  for (;; stop = end, step = lower_step) {
+    for (; edge != stop; ++edge, row += 320) {
+      edges = _mm_add_epi32(edges, step);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(edge), edges);
+      // In 16-bit lanes 1 and 3: a and b; swapped holds b and a there.
+      const __m128i swapped = _mm_shufflelo_epi16(edges, 0x4E);
+      const __m128i low = _mm_min_epi16(edges, swapped);
+      const __m128i width = _mm_abs_epi16(_mm_sub_epi16(swapped, edges));
+      // Bits 16-31: the first column; 48-63: the width.
+      const auto scalars =
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_blend_epi16(low, width, 0x08)));
+      std::uint8_t* p = row + static_cast<std::uint16_t>(scalars >> 16);
+      // The lanes past the span's last byte keep what they hold.
+      __m128i keep;
+      if (scalars < (std::uint64_t{16} << 48)) [[likely]] {
+        keep = _mm_cmpgt_epi8(lanes, _mm_shuffle_epi8(width, width_byte));
+      } else {
+        std::size_t last = scalars >> 48;
+        for (; last >= 16; last -= 16, p += 16) Store16(p, std::bit_cast<TBytes16>(colour));
+        keep = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(last)));
+      }
+      const __m128i old = std::bit_cast<__m128i>(Load16(p));
+      Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(colour, old, keep)));
     }
-    const __m128i old = std::bit_cast<__m128i>(Load16(p));
-    Store16(p, std::bit_cast<TBytes16>(_mm_blendv_epi8(colour, old, keep)));
+    if (stop == end) return;
   }
-  return row;
 }
 
 }  // namespace
@@ -160,12 +167,9 @@ namespace {
   if (OnScreen(p1, p2, p3)) {
     const auto [m12, m23, m13] = OnScreenSlopes(p1, p2, p3);
     const __m128i value = _mm_set1_epi8(static_cast<char>(colour));
-    __m128i edges = _mm_set1_epi32(pc::fix16(p1.x));
-    std::uint8_t* row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
-    row = WalkOnScreenAvx2(edges, FlatEdgeTable, p2.y - p1.y, _mm_setr_epi32(m13, m12, 0, 0), row,
-                           value);
-    WalkOnScreenAvx2(edges, FlatEdgeTable + (p2.y - p1.y), p3.y - p2.y,
-                     _mm_setr_epi32(m13, m23, 0, 0), row, value);
+    WalkOnScreenAvx2(_mm_set1_epi32(pc::fix16(p1.x)), p2.y - p1.y, p3.y - p1.y,
+                     _mm_setr_epi32(m13, m12, 0, 0), _mm_setr_epi32(m13, m23, 0, 0),
+                     pc::FarPtr{target, 0}.segment_base() + 320 * p1.y, value);
     return;
   }
   ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);

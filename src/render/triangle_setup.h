@@ -32,10 +32,10 @@ inline std::int32_t Slope(std::int32_t from, std::int32_t to, std::int32_t rows)
 }
 
 // Slope for differences of at most 512 and 1..256 rows, by a multiplication: 512 * 65536 * 255
-// < 2^36.
-inline constexpr TReciprocals<36, 256> kSlopeReciprocals{};
+// < 2^36. The table takes the difference's shift into 16.16.
+inline constexpr TReciprocals<36, 256, 16> kSlopeReciprocals{};
 inline std::int32_t FastSlope(std::int32_t from, std::int32_t to, std::int32_t rows) {
-  return kSlopeReciprocals.Divide(pc::fix16(to - from), rows);
+  return kSlopeReciprocals.Divide(to - from, rows);
 }
 
 // Offset of the first byte of row y, 320 bytes per row, modulo 65536.
