@@ -13,7 +13,6 @@
 #include "pc/testing.h"
 #include "render/render.h"
 #include "selection_order.h"
-#include "pc/testing.h"
 #include "torus/orbika.h"
 #include "torus/scene.h"
 #include "torus/torus_frame.h"
