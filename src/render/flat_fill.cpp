@@ -111,6 +111,12 @@ void FillFlatTrianglePortable(std::uint16_t target, std::int16_t x1, std::int16_
   ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
 }
 
+void FillFlatQuadPortable(std::uint16_t target, const std::int16_t (&x)[4],
+                          const std::int16_t (&y)[4], std::int16_t c1, std::int16_t c2) {
+  FillFlatTrianglePortable(target, x[0], y[0], x[1], y[1], x[2], y[2], c1);
+  FillFlatTrianglePortable(target, x[0], y[0], x[3], y[3], x[2], y[2], c2);
+}
+
 #if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
 
 namespace {
@@ -175,6 +181,31 @@ namespace {
   ScanFlatTriangle(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour, target);
 }
 
+// Both triangles set up before either is walked, so that the second's set-up overlaps the first's
+// rows; a face that leaves the screen is filled a triangle at a time.
+[[gnu::target("avx2")]] void FillFlatQuadAvx2(std::uint16_t target, const std::int16_t (&x)[4],
+                                              const std::int16_t (&y)[4], std::int16_t c1,
+                                              std::int16_t c2) {
+  TSortedPoint a1{x[0], y[0], 0}, a2{x[1], y[1], 0}, a3{x[2], y[2], 0};
+  TSortedPoint b1{x[0], y[0], 0}, b2{x[3], y[3], 0}, b3{x[2], y[2], 0};
+  SortAndAdjust(a1, a2, a3);
+  SortAndAdjust(b1, b2, b3);
+  if (!(OnScreen(a1, a2, a3) & OnScreen(b1, b2, b3))) {
+    FillFlatTriangleAvx2(target, x[0], y[0], x[1], y[1], x[2], y[2], c1);
+    FillFlatTriangleAvx2(target, x[0], y[0], x[3], y[3], x[2], y[2], c2);
+    return;
+  }
+  const auto [am12, am23, am13] = OnScreenSlopes(a1, a2, a3);
+  const auto [bm12, bm23, bm13] = OnScreenSlopes(b1, b2, b3);
+  std::uint8_t* const segment = pc::FarPtr{target, 0}.segment_base();
+  WalkOnScreenAvx2(_mm_set1_epi32(pc::fix16(a1.x)), a2.y - a1.y, a3.y - a1.y,
+                   _mm_setr_epi32(am13, am12, 0, 0), _mm_setr_epi32(am13, am23, 0, 0),
+                   segment + 320 * a1.y, _mm_set1_epi8(static_cast<char>(c1)));
+  WalkOnScreenAvx2(_mm_set1_epi32(pc::fix16(b1.x)), b2.y - b1.y, b3.y - b1.y,
+                   _mm_setr_epi32(bm13, bm12, 0, 0), _mm_setr_epi32(bm13, bm23, 0, 0),
+                   segment + 320 * b1.y, _mm_set1_epi8(static_cast<char>(c2)));
+}
+
 bool HasAvx2Fill() {
   return __builtin_cpu_supports("avx2");
 }
@@ -197,6 +228,19 @@ void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, st
                       std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour)
     __attribute__((ifunc("bramblix_choose_flat_fill")));
 
+// The face's form, chosen the same way.
+using TQuadForm = decltype(&FillFlatQuadAvx2);
+extern "C" {
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) TQuadForm
+bramblix_choose_flat_quad() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? &FillFlatQuadAvx2 : &FillFlatQuadPortable;
+}
+}
+void FillFlatQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                  std::int16_t c1, std::int16_t c2)
+    __attribute__((ifunc("bramblix_choose_flat_quad")));
+
 #else
 
 bool HasAvx2Fill() {
@@ -209,6 +253,14 @@ void FillFlatTriangleAvx2(std::uint16_t target, std::int16_t x1, std::int16_t y1
 void FillFlatTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                       std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t colour) {
   FillFlatTrianglePortable(target, x1, y1, x2, y2, x3, y3, colour);
+}
+void FillFlatQuadAvx2(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                      std::int16_t c1, std::int16_t c2) {
+  FillFlatQuadPortable(target, x, y, c1, c2);
+}
+void FillFlatQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                  std::int16_t c1, std::int16_t c2) {
+  FillFlatQuadPortable(target, x, y, c1, c2);
 }
 
 #endif

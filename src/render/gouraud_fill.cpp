@@ -95,6 +95,13 @@ void FillGouraudTriangleOtherForms(std::uint16_t target, std::int16_t x1, std::i
   }
 }
 
+// The face's triangles one after the other, through the form this processor runs.
+void FillGouraudQuadOneByOne(std::uint16_t target, const std::int16_t (&x)[4],
+                             const std::int16_t (&y)[4], const std::int16_t (&shade)[4]) {
+  FillGouraudTriangle(target, x[0], y[0], x[1], y[1], x[2], y[2], shade[0], shade[1], shade[2]);
+  FillGouraudTriangle(target, x[0], y[0], x[3], y[3], x[2], y[2], shade[0], shade[3], shade[2]);
+}
+
 }  // namespace
 
 #if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
@@ -120,12 +127,31 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
                          std::int16_t s2, std::int16_t s3)
     __attribute__((ifunc("bramblix_choose_gouraud_fill")));
 
+// The face's form, chosen the same way.
+using TQuadForm = decltype(&FillGouraudQuadOneByOne);
+extern "C" {
+__attribute__((used, no_sanitize("address", "thread", "undefined"))) TQuadForm
+bramblix_choose_gouraud_quad() {
+  __builtin_cpu_init();
+  const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return !masked && __builtin_cpu_supports("avx2") ? &FillGouraudQuadAvx2
+                                                   : &FillGouraudQuadOneByOne;
+}
+}
+void FillGouraudQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                     const std::int16_t (&shade)[4])
+    __attribute__((ifunc("bramblix_choose_gouraud_quad")));
+
 #else
 
 void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                          std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
                          std::int16_t s2, std::int16_t s3) {
   FillGouraudTriangleOtherForms(target, x1, y1, x2, y2, x3, y3, s1, s2, s3);
+}
+void FillGouraudQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                     const std::int16_t (&shade)[4]) {
+  FillGouraudQuadOneByOne(target, x, y, shade);
 }
 
 #endif

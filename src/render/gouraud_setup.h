@@ -74,4 +74,8 @@ void FillGouraudTriangleAvx2(std::uint16_t target, std::int16_t x1, std::int16_t
                              std::int16_t x2, std::int16_t y2, std::int16_t x3, std::int16_t y3,
                              std::int16_t s1, std::int16_t s2, std::int16_t s3);
 
+// FillGouraudQuad for processors with AVX2 (x86-64 only).
+void FillGouraudQuadAvx2(std::uint16_t target, const std::int16_t (&x)[4],
+                         const std::int16_t (&y)[4], const std::int16_t (&shade)[4]);
+
 }  // namespace Renderer

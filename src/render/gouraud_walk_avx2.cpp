@@ -83,6 +83,36 @@ namespace {
   }
 }
 
+// OnScreenWalk with the six slopes as two four-lane products in double precision (see
+// ScaledSlope): fewer instructions than six integer divisions by multiplication, at the cost of
+// a longer wait for the result, which FillGouraudQuadAvx2 hides behind the other triangle.
+[[gnu::target("avx2"), gnu::always_inline]] inline TGouraudWalk OnScreenWalkByProducts(
+    const TSortedPoint& p1, const TSortedPoint& p2, const TSortedPoint& p3, std::uint16_t target) {
+  const std::int32_t q12 = p2.y - p1.y, q23 = p3.y - p2.y, q13 = p3.y - p1.y;
+  const std::int32_t dx13 = p3.x - p1.x, ds13 = p3.shade - p1.shade;
+  // Lanes {m13, m12, g13, g12} and {m13, m23, g13, g23}; shades divide by one row more.
+  const __m128i upper = _mm_setr_epi32(dx13, p2.x - p1.x, ds13, p2.shade - p1.shade);
+  const __m128i lower = _mm_setr_epi32(dx13, p3.x - p2.x, ds13, p3.shade - p2.shade);
+  const double* scale = kSlopeScales.scale;
+  const __m256d upper_scale =
+      _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(scale + q13 + 1), scale + q12 + 1),
+                       _mm_loadh_pd(_mm_load_sd(scale + q13), scale + q12));
+  const __m256d lower_scale =
+      _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(scale + q13 + 1), scale + q23 + 1),
+                       _mm_loadh_pd(_mm_load_sd(scale + q13), scale + q23));
+  const std::int32_t x = pc::fix16(p1.x), shade = pc::fix16(p1.shade);
+  TGouraudWalk walk;
+  walk.start = TLanes4{x, x, shade, shade};
+  walk.steps[0] = std::bit_cast<TLanes4>(
+      _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(upper), upper_scale)));
+  walk.steps[1] = std::bit_cast<TLanes4>(
+      _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(lower), lower_scale)));
+  walk.middle = q12;
+  walk.rows = q13;
+  walk.row = pc::FarPtr{target, 0}.segment_base() + 320 * p1.y;
+  return walk;
+}
+
 }  // namespace
 
 [[gnu::target("avx2")]] void WalkOnScreenAvx2(const TGouraudWalk& walk) {
@@ -104,6 +134,26 @@ namespace {
   WalkAvx2(OnScreenWalk(p1, p2, p3, target));
 }
 
+[[gnu::target("avx2")]] void FillGouraudQuadAvx2(std::uint16_t target, const std::int16_t (&x)[4],
+                                                 const std::int16_t (&y)[4],
+                                                 const std::int16_t (&shade)[4]) {
+  TSortedPoint a1{x[0], y[0], shade[0]}, a2{x[1], y[1], shade[1]}, a3{x[2], y[2], shade[2]};
+  TSortedPoint b1{x[0], y[0], shade[0]}, b2{x[3], y[3], shade[3]}, b3{x[2], y[2], shade[2]};
+  SortAndAdjust(a1, a2, a3);
+  SortAndAdjust(b1, b2, b3);
+  if (!(OnScreen(a1, a2, a3) & OnScreen(b1, b2, b3))) {
+    FillGouraudTriangleAvx2(target, x[0], y[0], x[1], y[1], x[2], y[2], shade[0], shade[1],
+                            shade[2]);
+    FillGouraudTriangleAvx2(target, x[0], y[0], x[3], y[3], x[2], y[2], shade[0], shade[3],
+                            shade[2]);
+    return;
+  }
+  const TGouraudWalk first = OnScreenWalkByProducts(a1, a2, a3, target);
+  const TGouraudWalk second = OnScreenWalkByProducts(b1, b2, b3, target);
+  WalkAvx2(first);
+  WalkAvx2(second);
+}
+
 }  // namespace Renderer
 
 #else
@@ -115,6 +165,12 @@ bool HasAvx2Walk() {
 }
 void WalkOnScreenAvx2(const TGouraudWalk& walk) {
   WalkOnScreen(walk);
+}
+// Never chosen without AVX2; correct for any face all the same.
+void FillGouraudQuadAvx2(std::uint16_t target, const std::int16_t (&x)[4],
+                         const std::int16_t (&y)[4], const std::int16_t (&shade)[4]) {
+  ScanGouraudTriangle(target, x[0], y[0], x[1], y[1], x[2], y[2], shade[0], shade[1], shade[2]);
+  ScanGouraudTriangle(target, x[0], y[0], x[3], y[3], x[2], y[2], shade[0], shade[3], shade[2]);
 }
 // Never chosen without AVX2; correct for any triangle all the same.
 void FillGouraudTriangleAvx2(std::uint16_t target, std::int16_t x1, std::int16_t y1,

@@ -38,6 +38,24 @@ inline std::int32_t FastSlope(std::int32_t from, std::int32_t to, std::int32_t r
   return kSlopeReciprocals.Divide(to - from, rows);
 }
 
+// scale[q] = 65536 * (1 + 2^-40) / q, rounded to a double, for q = 1..256. For |d| <= 512 the
+// product d * scale[q], rounded, lies above |d| * 65536 / q in magnitude by less than 2^-30, and
+// so short of the next whole number, as a quotient that is not whole lies at least 1 / q below
+// it; a whole quotient the bias only lifts. Truncated, the product is (d * 65536) div q: the
+// slope FastSlope gives, got by a multiplication that vector lanes do four at a time.
+struct TSlopeScales {
+  alignas(32) double scale[257];
+  constexpr TSlopeScales() : scale() {
+    for (int q = 1; q <= 256; ++q) scale[q] = 65536.0 * (1.0 + 0x1p-40) / q;
+  }
+};
+inline constexpr TSlopeScales kSlopeScales{};
+
+// FastSlope by that product, one lane of it.
+inline std::int32_t ScaledSlope(std::int32_t from, std::int32_t to, std::int32_t rows) {
+  return static_cast<std::int32_t>(static_cast<double>(to - from) * kSlopeScales.scale[rows]);
+}
+
 // Offset of the first byte of row y, 320 bytes per row, modulo 65536.
 inline std::uint16_t RowOffset(std::int32_t y) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(y) * 320u);

@@ -123,22 +123,14 @@ void ClearProjectAndSort(std::int16_t count) {
 
 void DrawTorusFace(std::uint8_t f) {
   const Renderer::TScreenQuad& q = Renderer::ScreenQuad[f];
-  const std::int16_t s0 = FaceShade(q.vertexDepth[0]);
-  const std::int16_t s1 = FaceShade(q.vertexDepth[1]);
-  const std::int16_t s2 = FaceShade(q.vertexDepth[2]);
-  const std::int16_t s3 = FaceShade(q.vertexDepth[3]);
-  Renderer::FillGouraudTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[1],
-                                q.screenY[1], q.screenX[2], q.screenY[2], s0, s1, s2);
-  Renderer::FillGouraudTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[3],
-                                q.screenY[3], q.screenX[2], q.screenY[2], s0, s3, s2);
+  const std::int16_t shade[4] = {FaceShade(q.vertexDepth[0]), FaceShade(q.vertexDepth[1]),
+                                 FaceShade(q.vertexDepth[2]), FaceShade(q.vertexDepth[3])};
+  Renderer::FillGouraudQuad(FrameBuffer.seg, q.screenX, q.screenY, shade);
 }
 
 void DrawFlatFace(std::uint8_t f, std::int16_t c1, std::int16_t c2) {
   const Renderer::TScreenQuad& q = Renderer::ScreenQuad[f];
-  Renderer::FillFlatTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[1],
-                             q.screenY[1], q.screenX[2], q.screenY[2], c1);
-  Renderer::FillFlatTriangle(FrameBuffer.seg, q.screenX[0], q.screenY[0], q.screenX[3],
-                             q.screenY[3], q.screenX[2], q.screenY[2], c2);
+  Renderer::FillFlatQuad(FrameBuffer.seg, q.screenX, q.screenY, c1, c2);
 }
 
 void ShowFrame() {

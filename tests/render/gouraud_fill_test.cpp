@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "gouraud_setup.h"
+#include "gouraud_walk.h"
 #include "render/triangle_fill.h"
 #include "test_segment.h"
 
@@ -99,6 +103,69 @@ TEST_F(GouraudFill, EqualShadesAlternate) {
   EXPECT_EQ(Pixel(50, 53), 19);
   EXPECT_EQ(Pixel(51, 53), render_test::kBackground);
   EXPECT_EQ(Pixel(49, 53), render_test::kBackground);
+}
+
+// A face's two triangles, drawn as FillGouraudQuad draws them and as two FillGouraudTriangle
+// calls: the same segment and the same table entries. Faces like the torus's (close corners,
+// close shades) and faces that leave the screen or the step table's reach, over a random
+// background and tables.
+using TQuadFill = void (*)(std::uint16_t, const std::int16_t (&)[4], const std::int16_t (&)[4],
+                           const std::int16_t (&)[4]);
+void ExpectQuadsAsTwoTriangles(TQuadFill fill) {
+  std::mt19937 random(1994);
+  auto in = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  std::uint8_t* const segment = pc::FarPtr{render_test::kTargetSegment, 0}.segment_base();
+  struct Drawn {
+    std::vector<std::uint8_t> segment;
+    std::vector<Renderer::TEdgePair> edges, shades;
+  };
+  const auto drawn = [&] {
+    return Drawn{{segment, segment + 0x10000},
+                 {std::begin(Renderer::GouraudEdgeTable), std::end(Renderer::GouraudEdgeTable)},
+                 {std::begin(Renderer::GouraudShadeTable), std::end(Renderer::GouraudShadeTable)}};
+  };
+  const auto set = [&](const Drawn& d) {
+    std::memcpy(segment, d.segment.data(), 0x10000);
+    std::copy(d.edges.begin(), d.edges.end(), Renderer::GouraudEdgeTable);
+    std::copy(d.shades.begin(), d.shades.end(), Renderer::GouraudShadeTable);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    Drawn before{std::vector<std::uint8_t>(0x10000), std::vector<Renderer::TEdgePair>(400),
+                 std::vector<Renderer::TEdgePair>(400)};
+    for (auto& b : before.segment) b = static_cast<std::uint8_t>(random());
+    for (auto& e : before.edges) e = {static_cast<std::int32_t>(random()), 7};
+    for (auto& e : before.shades) e = {static_cast<std::int32_t>(random()), 9};
+    const bool torus_like = round % 4 != 0;
+    const int spread = torus_like ? in(0, 40) : 400;
+    const int cx = in(0, 319), cy = in(0, 199), shade = in(-20, 80);
+    std::int16_t x[4], y[4], s[4];
+    for (int i = 0; i < 4; ++i) {
+      x[i] = static_cast<std::int16_t>(cx + in(-spread, spread));
+      y[i] = static_cast<std::int16_t>(cy + in(-spread / 2, spread / 2));
+      s[i] = static_cast<std::int16_t>(shade + (torus_like ? in(0, 12) : in(-300, 300)));
+    }
+    set(before);
+    Renderer::FillGouraudTriangle(render_test::kTargetSegment, x[0], y[0], x[1], y[1], x[2], y[2],
+                                  s[0], s[1], s[2]);
+    Renderer::FillGouraudTriangle(render_test::kTargetSegment, x[0], y[0], x[3], y[3], x[2], y[2],
+                                  s[0], s[3], s[2]);
+    const Drawn expected = drawn();
+    set(before);
+    fill(render_test::kTargetSegment, x, y, s);
+    const Drawn got = drawn();
+    ASSERT_TRUE(got.segment == expected.segment) << "round " << round;
+    ASSERT_TRUE(std::memcmp(got.edges.data(), expected.edges.data(), 400 * 8) == 0) << round;
+    ASSERT_TRUE(std::memcmp(got.shades.data(), expected.shades.data(), 400 * 8) == 0) << round;
+  }
+}
+
+TEST_F(GouraudFill, AFaceIsItsTwoTriangles) {
+  ExpectQuadsAsTwoTriangles(Renderer::FillGouraudQuad);
+}
+
+TEST_F(GouraudFill, TheAvx2FaceIsItsTwoTriangles) {
+  if (!Renderer::HasAvx2Walk()) GTEST_SKIP() << "this processor has no AVX2";
+  ExpectQuadsAsTwoTriangles(Renderer::FillGouraudQuadAvx2);
 }
 
 }  // namespace

@@ -15,4 +15,14 @@ TEST(TriangleSetup, FastSlopeIsTheTruncatingDivision) {
   EXPECT_EQ(Renderer::FastSlope(300, 17, 200), Renderer::Slope(300, 17, 200));
 }
 
+// The same for the product in double precision that the vector forms use.
+TEST(TriangleSetup, ScaledSlopeIsTheTruncatingDivision) {
+  for (std::int32_t rows = 1; rows <= 256; ++rows) {
+    for (std::int32_t to = -512; to <= 512; ++to) {
+      ASSERT_EQ(Renderer::ScaledSlope(0, to, rows), Renderer::Slope(0, to, rows))
+          << to << " over " << rows << " rows";
+    }
+  }
+}
+
 }  // namespace

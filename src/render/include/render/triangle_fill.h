@@ -31,4 +31,17 @@ void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1,
                          std::int16_t y2, std::int16_t x3, std::int16_t y3, std::int16_t s1,
                          std::int16_t s2, std::int16_t s3);
 
+// A four-cornered face as two flat triangles, corners 0, 1, 2 in colour c1 and then 0, 3, 2 in
+// colour c2: the same bytes and table entries as those two FillFlatTriangle calls, the second
+// triangle set up while the first is drawn.
+void FillFlatQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                  std::int16_t c1, std::int16_t c2);
+
+// A four-cornered face as two Gouraud triangles, corners 0, 1, 2 and then 0, 3, 2, with
+// shade[i] at corner i: the same bytes and table entries as those two FillGouraudTriangle calls.
+// Both triangles are set up before either is drawn, so that the second's set-up overlaps the
+// first's rows.
+void FillGouraudQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
+                     const std::int16_t (&shade)[4]);
+
 }  // namespace Renderer
