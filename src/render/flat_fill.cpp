@@ -190,7 +190,9 @@ namespace {
   TSortedPoint b1{x[0], y[0], 0}, b2{x[3], y[3], 0}, b3{x[2], y[2], 0};
   SortAndAdjust(a1, a2, a3);
   SortAndAdjust(b1, b2, b3);
-  if (!(OnScreen(a1, a2, a3) & OnScreen(b1, b2, b3))) {
+  // Both tests, joined without a branch between them: the set-ups then run as one stretch.
+  const bool first_on_screen = OnScreen(a1, a2, a3), second_on_screen = OnScreen(b1, b2, b3);
+  if (!(first_on_screen & second_on_screen)) {
     FillFlatTriangleAvx2(target, x[0], y[0], x[1], y[1], x[2], y[2], c1);
     FillFlatTriangleAvx2(target, x[0], y[0], x[3], y[3], x[2], y[2], c2);
     return;

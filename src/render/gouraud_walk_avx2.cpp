@@ -141,7 +141,9 @@ namespace {
   TSortedPoint b1{x[0], y[0], shade[0]}, b2{x[3], y[3], shade[3]}, b3{x[2], y[2], shade[2]};
   SortAndAdjust(a1, a2, a3);
   SortAndAdjust(b1, b2, b3);
-  if (!(OnScreen(a1, a2, a3) & OnScreen(b1, b2, b3))) {
+  // Both tests, joined without a branch between them: the set-ups then run as one stretch.
+  const bool first_on_screen = OnScreen(a1, a2, a3), second_on_screen = OnScreen(b1, b2, b3);
+  if (!(first_on_screen & second_on_screen)) {
     FillGouraudTriangleAvx2(target, x[0], y[0], x[1], y[1], x[2], y[2], shade[0], shade[1],
                             shade[2]);
     FillGouraudTriangleAvx2(target, x[0], y[0], x[3], y[3], x[2], y[2], shade[0], shade[3],
