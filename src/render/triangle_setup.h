@@ -41,9 +41,9 @@ inline std::int32_t FastSlope(std::int32_t from, std::int32_t to, std::int32_t r
 // scale[q] = 65536 * (1 + 2^-40) / q, rounded to a double, for q = 1..256. For 0 < |d| <= 512 the
 // product d * scale[q], rounded, exceeds |d| * 65536 / q in magnitude (the bias outweighs both
 // roundings), by less than 2^-14 (2^25 times the bias, plus the roundings); a quotient that is
-// not whole lies at least 1 / 256 below the next whole number, so the product stays short of it. Truncated, the product
-// is (d * 65536) div q: the slope FastSlope gives, got by a multiplication that vector lanes do
-// four at a time.
+// not whole lies at least 1 / 256 below the next whole number, so the product stays short of it.
+// Truncated, the product is (d * 65536) div q: the slope FastSlope gives, got by a multiplication
+// that vector lanes do four at a time.
 struct TSlopeScales {
   alignas(32) double scale[257];
   constexpr TSlopeScales() : scale() {
