@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "seq/show_picture.h"
 #include "pc/testing.h"
+#include "seq/show_picture.h"
 
 namespace {
 std::FILE* g_file = nullptr;  // one scratch file, rewritten for each input

@@ -79,7 +79,6 @@ struct Hooks {
 // signal ended it, 130 after any other switch-off.
 int run_until_exit(pid_t child, const Hooks& hooks = {});
 
-
 // When a program started on its own has handed itself to this host (pc::boot), runs it as the
 // only program of a new machine, with the command line given, and returns its exit status.
 // Otherwise returns no value and does nothing.
