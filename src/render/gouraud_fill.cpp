@@ -110,16 +110,23 @@ void FillGouraudQuadOneByOne(std::uint16_t target, const std::int16_t (&x)[4],
 // its arguments as they came. The choice runs before anything is set up (the sanitizers
 // included), so it asks the processor directly and touches nothing else: the same choice as
 // WalkForm's.
+namespace {
+// Whether the AVX2 forms run: AVX2, and no masked byte stores (those run the masked walk).
+__attribute__((always_inline, no_sanitize("address", "thread", "undefined"))) inline bool
+ChoosesAvx2Forms() {
+  __builtin_cpu_init();
+  const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return !masked && __builtin_cpu_supports("avx2");
+}
+}  // namespace
+
 using TFillForm = decltype(&FillGouraudTriangleOtherForms);
 extern "C" {
 // Named only by the attribute below, hence kept as used; of external linkage, with a name of its
 // own, as clang finds an ifunc's chooser only by its symbol.
 __attribute__((used, no_sanitize("address", "thread", "undefined"))) TFillForm
 bramblix_choose_gouraud_fill() {
-  __builtin_cpu_init();
-  const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
-  return !masked && __builtin_cpu_supports("avx2") ? &FillGouraudTriangleAvx2
-                                                   : &FillGouraudTriangleOtherForms;
+  return ChoosesAvx2Forms() ? &FillGouraudTriangleAvx2 : &FillGouraudTriangleOtherForms;
 }
 }
 void FillGouraudTriangle(std::uint16_t target, std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -132,10 +139,7 @@ using TQuadForm = decltype(&FillGouraudQuadOneByOne);
 extern "C" {
 __attribute__((used, no_sanitize("address", "thread", "undefined"))) TQuadForm
 bramblix_choose_gouraud_quad() {
-  __builtin_cpu_init();
-  const bool masked = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
-  return !masked && __builtin_cpu_supports("avx2") ? &FillGouraudQuadAvx2
-                                                   : &FillGouraudQuadOneByOne;
+  return ChoosesAvx2Forms() ? &FillGouraudQuadAvx2 : &FillGouraudQuadOneByOne;
 }
 }
 void FillGouraudQuad(std::uint16_t target, const std::int16_t (&x)[4], const std::int16_t (&y)[4],
